@@ -1,0 +1,34 @@
+// Numbers, zoned columns and file masks as every tool prints and uses them.
+#ifndef VORLA_CORE_CONSOLE_FORMAT_H_
+#define VORLA_CORE_CONSOLE_FORMAT_H_
+
+#include <cstdint>
+#include <string>
+
+#include "core/index_format.h"
+#include "platform/host.h"
+
+namespace vorla {
+
+// Thousands commas, right-aligned in exactly `width` characters; a text too
+// long shows as "%" and its last width - 1 characters (123456 -> "%3,456").
+std::string formatCount(int64_t value, int width);
+std::string trimLeft(const std::string& text);
+
+// Prints the text, then ends the line when the column passed 69, or else
+// pads with blanks to the next multiple of 14 (a full 14 when already on one).
+void printZoned(Host& host, const std::string& text);
+
+struct FileMask {
+  std::string display;  // 12 characters, "????????.???"
+  PackedName packed{};  // the stored-name form; "?" matches any byte
+};
+
+// A DOS file name with "*" and "?" as a mask: FOO gives "FOO     .???",
+// *.ZIP gives "????????.ZIP", the empty word matches everything.
+FileMask packFileMask(const std::string& word);
+bool matchPackedName(const PackedName& mask, const PackedName& name);
+
+}  // namespace vorla
+
+#endif  // VORLA_CORE_CONSOLE_FORMAT_H_

@@ -1,0 +1,74 @@
+// Reading an open index and writing a new one. Readers take the header as
+// it stands and never read past the end of the file: a count that claims
+// more records than the file holds simply ends the records early.
+#ifndef VORLA_CORE_INDEX_FILE_H_
+#define VORLA_CORE_INDEX_FILE_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/index_format.h"
+#include "platform/buffered_io.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+
+struct IndexInfo {
+  uint64_t fileLength = 0;
+  IndexHeader header;
+  LetterBounds bounds{};
+  int32_t pathCount = 0;  // may be zero or negative in a damaged index
+};
+
+// Header bytes missing from a short file read as zero.
+bool readIndexInfo(File& file, IndexInfo* info, std::string* err);
+// The whole path table, in one read; nothing when pathCount <= 0.
+bool readPathTable(File& file, const IndexInfo& info,
+                   std::vector<PathEntry>* paths, std::string* err);
+// Up to n records from record `first`; fewer at the end of the file.
+bool readRecords(File& file, uint32_t first, uint32_t n,
+                 std::vector<FileEntry>* entries, std::string* err);
+// Number of whole records the file really holds after the header.
+uint32_t recordsInFile(const IndexInfo& info);
+
+// The path a record names, or nullptr when its number is negative as a
+// signed 16-bit value or not below the path count.
+const PathEntry* pathFor(const std::vector<PathEntry>& paths,
+                         uint16_t pathNumber);
+
+// Records one after another from a record number, through a buffer.
+class RecordReader {
+ public:
+  RecordReader(File& file, uint32_t first)
+      : reader_(file, recordOffset(first)) {}
+  // False at the end of the file (a partial record counts as the end) or
+  // on a read error; see ok().
+  bool next(FileEntry* entry);
+  bool ok() const { return reader_.ok(); }
+  const std::string& error() const { return reader_.error(); }
+
+ private:
+  BufferedReader reader_;
+};
+
+// Writes a new index the way every tool does: 128 zero bytes, the records,
+// the path table, then the count and letter starts at the front. The file
+// is built under a temporary name and renamed into place by finish().
+class IndexWriter {
+ public:
+  explicit IndexWriter(Host& host) : replacement_(host) {}
+  bool begin(const std::string& name, std::string* err);
+  void addRecord(const FileEntry& entry);
+  void addPath(const PathEntry& path);
+  bool finish(const IndexHeader& header, std::string* err);
+  void abandon() { replacement_.abandon(); }
+
+ private:
+  ReplacementFile replacement_;
+  std::unique_ptr<BufferedWriter> writer_;
+};
+
+}  // namespace vorla
+
+#endif  // VORLA_CORE_INDEX_FILE_H_

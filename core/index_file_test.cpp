@@ -1,0 +1,127 @@
+#include "core/index_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "tests/fixtures.h"
+
+namespace vorla {
+namespace {
+
+using testing::buildSortedIndex;
+using testing::entry;
+
+TEST(IndexFormatTest, LetterIndexAndOrder) {
+  EXPECT_EQ(0, letterIndex('1'));
+  EXPECT_EQ(0, letterIndex('@'));
+  EXPECT_EQ(1, letterIndex('A'));
+  EXPECT_EQ(25, letterIndex('Y'));
+  EXPECT_EQ(26, letterIndex('Z'));
+  EXPECT_EQ(26, letterIndex('_'));
+  EXPECT_EQ(26, letterIndex(0xE1));
+  // Equal names: the low byte of the path number decides first.
+  EXPECT_TRUE(recordLess(entry("FOO.ZIP", 256), entry("FOO.ZIP", 1)));
+  EXPECT_EQ("FOO     .TXT", displayName(testing::packName("FOO.TXT")));
+}
+
+TEST(IndexFormatTest, PathTextAndPathCount) {
+  EXPECT_EQ("C:\\FILES\\", pathText(pathEntryFrom("C:\\FILES\\  \x7f\t")));
+  std::string full(64, 'X');
+  EXPECT_EQ(full, pathText(pathEntryFrom(full + "cut")));
+  EXPECT_EQ(0, pathCountFor(128, 0));
+  EXPECT_EQ(1, pathCountFor(128 + 13 * 2 + 100, 2));  // 36 bytes ignored
+  EXPECT_EQ(-2, pathCountFor(0, 0));
+  EXPECT_EQ(0, pathCountFor(127, 0));  // truncated toward zero
+  EXPECT_EQ(-13311, pathCountFor(128, 65535));
+}
+
+TEST(IndexFileTest, ReadsWellFormedIndex) {
+  MemoryFileSystem fs;
+  fs.addFile("/i", buildSortedIndex({entry("B.TXT", 1), entry("A.ZIP", 0),
+                                     entry("1ST.DOC", 1)},
+                                    {"C:\\ONE\\", "D:\\TWO\\"}));
+  std::string err;
+  auto file = fs.open("/i", OpenMode::kRead, &err);
+  IndexInfo info;
+  ASSERT_TRUE(readIndexInfo(*file, &info, &err));
+  EXPECT_EQ(3, info.header.count);
+  EXPECT_EQ(1u, info.bounds[1]);  // A starts after 1ST.DOC
+  EXPECT_EQ(2u, info.bounds[2]);
+  EXPECT_EQ(3u, info.bounds[26]);
+  EXPECT_EQ(3u, info.bounds[27]);
+  std::vector<PathEntry> paths;
+  ASSERT_TRUE(readPathTable(*file, info, &paths, &err));
+  ASSERT_EQ(2u, paths.size());
+  EXPECT_EQ("D:\\TWO\\", pathText(paths[1]));
+  std::vector<FileEntry> records;
+  ASSERT_TRUE(readRecords(*file, 1, 2, &records, &err));
+  ASSERT_EQ(2u, records.size());
+  EXPECT_EQ("A       .ZIP", displayName(records[0].name));
+  EXPECT_EQ(&paths[1], pathFor(paths, 1));
+  EXPECT_EQ(nullptr, pathFor(paths, 2));
+  EXPECT_EQ(nullptr, pathFor(paths, 0x8000));
+}
+
+// Every truncation of an index reads without touching bytes it lacks.
+TEST(IndexFileTest, TruncatedAtEveryOffset) {
+  std::string whole = buildSortedIndex(
+      {entry("A.A", 0), entry("B.B", 1), entry("Z.Z", 0)}, {"C:\\", "D:\\"});
+  for (size_t len = 0; len <= whole.size(); ++len) {
+    MemoryFileSystem fs;
+    fs.addFile("/i", whole.substr(0, len));
+    std::string err;
+    auto file = fs.open("/i", OpenMode::kRead, &err);
+    IndexInfo info;
+    ASSERT_TRUE(readIndexInfo(*file, &info, &err));
+    std::vector<PathEntry> paths;
+    ASSERT_TRUE(readPathTable(*file, info, &paths, &err));
+    EXPECT_LE(paths.size() * 64 + recordsInFile(info) * 13 + 128,
+              std::max<size_t>(len, 128));
+    RecordReader reader(*file, 0);
+    FileEntry e;
+    uint32_t n = 0;
+    while (reader.next(&e)) ++n;
+    EXPECT_EQ(len < 128 ? 0 : (len - 128) / 13, n);
+  }
+}
+
+TEST(IndexWriterTest, WritesHeaderRecordsAndPaths) {
+  MemoryFileSystem fs;
+  BufferConsole console;
+  Host host(fs, console);
+  fs.addFile("/out.idx", "old contents");
+  IndexWriter writer(host);
+  std::string err;
+  ASSERT_TRUE(writer.begin("/OUT.IDX", &err)) << err;
+  writer.addRecord(entry("A.ZIP", 0));
+  writer.addRecord(entry("B.TXT", 1));
+  writer.addPath(pathEntryFrom("C:\\ONE\\"));
+  writer.addPath(pathEntryFrom("D:\\TWO\\"));
+  IndexHeader header;
+  header.count = 2;
+  header.letterStarts = letterStartsFromGroupSizes({0, 1, 1});
+  ASSERT_TRUE(writer.finish(header, &err)) << err;
+  EXPECT_EQ(buildSortedIndex({entry("B.TXT", 1), entry("A.ZIP", 0)},
+                             {"C:\\ONE\\", "D:\\TWO\\"}),
+            fs.contents("/out.idx"));
+  EXPECT_EQ(1u, fs.fileNames().size());
+}
+
+TEST(IndexWriterTest, FailedWriteLeavesOldFile) {
+  MemoryFileSystem fs;
+  BufferConsole console;
+  Host host(fs, console);
+  fs.addFile("/out.idx", "old");
+  fs.failWritesAfter = 100;
+  IndexWriter writer(host);
+  std::string err;
+  ASSERT_TRUE(writer.begin("/out.idx", &err));
+  for (int i = 0; i < 10; ++i) writer.addRecord(entry("A.ZIP", 0));
+  EXPECT_FALSE(writer.finish(IndexHeader{}, &err));
+  EXPECT_EQ("No space left on device", err);
+  EXPECT_EQ("old", fs.contents("/out.idx"));
+  EXPECT_EQ(1u, fs.fileNames().size());
+}
+
+}  // namespace
+}  // namespace vorla

@@ -1,0 +1,100 @@
+// The PCBoard 14.5(a) file index (.IDX), byte by byte. All numbers are
+// little-endian; text is code page 437; names are upper case.
+//
+//   offset              size            region
+//   0                   128             header
+//   128                 13 * count      file records, in ascending byte order
+//   128 + 13 * count    64 * pathCount  path table
+//
+// Header:
+//   0    2   count: number of file records, unsigned
+//   2    52  letter starts: 26 unsigned words for A..Z; the word for letter
+//            i (A = 1) is the number of records whose letter group is < i
+//   54   74  reserved, zero in every index the tools create
+//
+// File record:
+//   0    11  packed name: base name blank-padded to 8, extension to 3, no dot
+//   11   2   path number, counted from 0
+//
+// Path record:
+//   0    64  "C:\PCB\UPLOADS\" and NUL bytes; a 64-character path has none.
+//            Byte 0 is the drive letter.
+//
+// No field holds the path count: it is what the file length leaves after
+// the records, in whole 64-byte records.
+#ifndef VORLA_CORE_INDEX_FORMAT_H_
+#define VORLA_CORE_INDEX_FORMAT_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vorla {
+
+constexpr int kHeaderSize = 128;
+constexpr int kHeaderUsedSize = 54;  // count and letter starts
+constexpr int kLetterCount = 26;
+constexpr int kGroupCount = 27;  // group 0 (before A), A..Y, Z and after
+constexpr int kFileEntrySize = 13;
+constexpr int kPackedNameSize = 11;
+constexpr int kPathEntrySize = 64;
+constexpr uint32_t kMaxFileCount = 65535;
+constexpr int32_t kMaxPathCount = 32768;  // path numbers are signed 16-bit
+
+using PackedName = std::array<uint8_t, kPackedNameSize>;
+
+struct FileEntry {
+  PackedName name{};
+  uint16_t pathNumber = 0;
+};
+
+struct PathEntry {
+  std::array<uint8_t, kPathEntrySize> bytes{};
+};
+
+struct IndexHeader {
+  uint16_t count = 0;
+  std::array<uint16_t, kLetterCount> letterStarts{};  // A..Z
+};
+
+// 0, the 26 letter starts, count: group g is records bounds[g] to
+// bounds[g + 1] - 1.
+using LetterBounds = std::array<uint32_t, kGroupCount + 1>;
+
+// Letter group of a name's first byte: b - 64, limited to 0..26.
+int letterIndex(uint8_t firstByte);
+LetterBounds makeLetterBounds(const IndexHeader& header);
+
+// Starts derived from records in order: the word for letter i counts the
+// records of groups 0 to i - 1.
+std::array<uint16_t, kLetterCount> letterStartsFromGroupSizes(
+    const std::array<uint32_t, kGroupCount>& groupSizes);
+
+IndexHeader decodeHeader(const uint8_t* bytes);  // 54 bytes
+void encodeHeader(const IndexHeader& header, uint8_t* bytes);  // 54 bytes
+FileEntry decodeFileEntry(const uint8_t* bytes);
+void encodeFileEntry(const FileEntry& entry, uint8_t* bytes);
+
+// "FOO     .TXT": the first 8 bytes, a dot, the last 3.
+std::string displayName(const PackedName& name);
+PackedName packedNameFrom(const std::string& elevenBytes);
+// The path as shown and compared: trailing bytes 0 to 32 and 127 dropped.
+std::string pathText(const PathEntry& path);
+PathEntry pathEntryFrom(const std::string& text);  // NUL-filled, cut at 64
+
+// Whole path records after the file records, as a reader computes them:
+// (length - 128 - 13 * count) / 64, truncated toward zero. Zero or less
+// when the count claims more records than the file holds.
+int32_t pathCountFor(uint64_t fileLength, uint32_t count);
+inline uint64_t recordOffset(uint32_t record) {
+  return kHeaderSize + uint64_t{kFileEntrySize} * record;
+}
+inline uint64_t pathTableOffset(uint32_t count) { return recordOffset(count); }
+
+// Order of records: the 13 bytes compared as unsigned bytes, so equal
+// names order by the low byte of the path number first.
+bool recordLess(const FileEntry& a, const FileEntry& b);
+
+}  // namespace vorla
+
+#endif  // VORLA_CORE_INDEX_FORMAT_H_

@@ -1,0 +1,45 @@
+// The summary block a tool prints about an index before it works on it
+// (file and path counts, the spread over the 27 letter groups), and the
+// line that shows one file of an index.
+#ifndef VORLA_CORE_SUMMARY_H_
+#define VORLA_CORE_SUMMARY_H_
+
+#include <string>
+#include <vector>
+
+#include "core/index_file.h"
+#include "platform/host.h"
+
+namespace vorla {
+
+// What a tool learns about one open index.
+struct IndexSlot {
+  std::string fileName;  // as taken from the command line, with extension
+  IndexInfo info;
+  std::vector<PathEntry> paths;
+};
+
+enum class SummaryForm {
+  kFull,            // files, paths, breakdown (merger, duplicate finder)
+  kWithSearchMask,  // as full, the paths line ends with the mask (lister)
+  kFilesOnly,       // the files line and an empty line (sorter)
+  kNone,            // /Q
+};
+
+// Reads header, letter bounds and path table of the open index into the
+// slot, then prints the block in `form`.
+bool loadIndexSummary(Host& host, File& file, IndexSlot* slot,
+                      SummaryForm form, std::string* err,
+                      const std::string& displayMask = {});
+void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
+                       const std::string& displayMask = {});
+
+// "File # 7      is FOO     .TXT in path C:\FILES\"; with a prefix, the
+// prefix padded or cut to 12 and ": " come first. A null path prints as an
+// empty path text.
+void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,
+                    const PathEntry* path, const std::string& prefix = {});
+
+}  // namespace vorla
+
+#endif  // VORLA_CORE_SUMMARY_H_

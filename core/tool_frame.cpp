@@ -1,0 +1,86 @@
+#include "core/tool_frame.h"
+
+#include <cstdlib>
+
+#include "core/command_line.h"
+#include "core/console_format.h"
+#include "platform/dos_files.h"
+#include "platform/posix_file_system.h"
+
+namespace vorla {
+
+void printBanner(Host& host, const ToolInfo& tool) {
+  host.endLine();
+  host.printLine(tool.title);
+  host.printLine(tool.description);
+  host.printLine("   Free software under the MIT licence; no warranty.");
+  host.printLine("   Copyright (c) 2026 the vorla developers");
+  host.endLine();
+}
+
+void printHelp(Host& host, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) host.printLine(line);
+}
+
+bool openForReadingTest(Host& host, const std::string& name) {
+  std::string cut = name.substr(0, 79);
+  return !cut.empty() && fileExists(host, cut);
+}
+
+void printNotFound(Host& host, const std::string& name) {
+  host.printLine("\"" + name + "\" not found!");
+}
+
+Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
+                           const std::string& name) {
+  if (!openForReadingTest(host, name)) return Overwrite::kProceed;
+  host.print("\"" + name + "\" exists!  Overwrite it (Y/N) ? ");
+  for (;;) {
+    int key = host.readKey();
+    if (key == kEndOfInput || key == 'N' || key == 'n') {
+      host.printLine("N");
+      return Overwrite::kDeclined;
+    }
+    if (key == 'Y' || key == 'y') {
+      std::string err;
+      bool deleted = deleteFile(host, name, &err);
+      host.printLine("Y");
+      if (!deleted) {
+        host.reportFailure(tool.name, "delete", name, err);
+        return Overwrite::kFailed;
+      }
+      return Overwrite::kProceed;
+    }
+  }
+}
+
+bool checkDiskSpace(Host& host, const std::string& name, uint64_t required,
+                    std::string_view wording) {
+  uint64_t free = freeSpaceFor(host, name);
+  if (required <= free) return true;
+  auto clamp = [](uint64_t v) {
+    return static_cast<int64_t>(v > INT64_MAX ? INT64_MAX : v);
+  };
+  host.printLine("Not enough Disk Space to create " + name + "!");
+  host.print(formatCount(clamp(required), 8));
+  host.print(wording);
+  host.print(formatCount(clamp(free), 8));
+  host.printLine(" free.");
+  return false;
+}
+
+int runToolMain(int argc, char** argv, const ToolInfo& tool, ToolFunction run) {
+  PosixFileSystem fs;
+  StdConsole console;
+  Host host(fs, console, parseDriveMap(std::getenv("VORLA_DRIVES")));
+  int status = run(host, commandTail(argc, argv));
+  console.flushOut();
+  if (!console.outputOk()) {
+    host.reportFailure(tool.name, "write", "standard output",
+                       "output could not be written");
+    if (status == kExitOk) status = kExitFailure;
+  }
+  return status;
+}
+
+}  // namespace vorla

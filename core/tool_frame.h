@@ -1,0 +1,56 @@
+// What every command-line tool shares around its own work: the banner, the
+// help text, the existence test and its message, the overwrite question,
+// the disk-space check, exit statuses, and the main() that hands the real
+// host to a tool.
+#ifndef VORLA_CORE_TOOL_FRAME_H_
+#define VORLA_CORE_TOOL_FRAME_H_
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace vorla {
+
+constexpr int kExitOk = 0;       // done, or the user chose to stop
+constexpr int kExitFailure = 1;  // a failure ended or marred the run
+constexpr int kExitUsage = 2;    // no file named, or an invalid switch
+
+struct ToolInfo {
+  std::string_view name;         // "VORLA-LIST", used in messages
+  std::string_view title;        // "Vorla-List Version 1.10   (12/01/92)"
+  std::string_view description;  // "   List entries in a ..."
+};
+
+void printBanner(Host& host, const ToolInfo& tool);
+// Each item is one line; an empty item is an empty line.
+void printHelp(Host& host, std::initializer_list<std::string_view> lines);
+
+// True when the name (cut to 79 characters) is a regular file that opens
+// for reading. Wildcards are not expanded.
+bool openForReadingTest(Host& host, const std::string& name);
+void printNotFound(Host& host, const std::string& name);
+
+enum class Overwrite {
+  kProceed,  // no such file, or it was deleted on Y
+  kDeclined, // N, or the input ended: the tool stops with status 0
+  kFailed,   // Y, but the delete failed (reported): status 1
+};
+Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
+                           const std::string& name);
+
+// False, after the "Not enough Disk Space" lines, when fewer than
+// `required` bytes are free where the file would lie.
+bool checkDiskSpace(Host& host, const std::string& name, uint64_t required,
+                    std::string_view wording);
+
+using ToolFunction = int (*)(Host& host, const std::string& tail);
+// The real process: command tail from argv, files on disk, drives from
+// VORLA_DRIVES, the standard streams.
+int runToolMain(int argc, char** argv, const ToolInfo& tool, ToolFunction run);
+
+}  // namespace vorla
+
+#endif  // VORLA_CORE_TOOL_FRAME_H_

@@ -1,0 +1,70 @@
+#include "core/tool_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures.h"
+
+namespace vorla {
+namespace {
+
+const ToolInfo kTool = {"VORLA-TEST", "Title", "   Description"};
+
+TEST(ToolFrameTest, BannerLayout) {
+  testing::MemoryHost m;
+  printBanner(m.host, kTool);
+  std::string& out = m.console.out;
+  EXPECT_EQ(0u, out.find("\r\nTitle\r\n   Description\r\n   "));
+  EXPECT_EQ(out.size() - 4, out.rfind("\r\n\r\n"));
+  EXPECT_EQ(6, std::count(out.begin(), out.end(), '\n'));
+}
+
+TEST(ToolFrameTest, OpenForReadingTest) {
+  testing::MemoryHost m;
+  m.fs.addFile("/b/main.idx", "");
+  m.fs.addDirectory("/b/DIR.IDX");
+  EXPECT_TRUE(openForReadingTest(m.host, "/B/MAIN.IDX"));
+  EXPECT_FALSE(openForReadingTest(m.host, "/B/DIR.IDX"));
+  EXPECT_FALSE(openForReadingTest(m.host, ""));
+  EXPECT_FALSE(openForReadingTest(m.host, "/B/*.IDX"));
+}
+
+TEST(ConfirmOverwriteTest, KeysAndOutcomes) {
+  struct Case {
+    const char* keys;
+    Overwrite result;
+    const char* answer;
+    bool fileLeft;
+  } cases[] = {
+      {"\r\x1bxy", Overwrite::kProceed, "Y", false},  // Enter and Esc ignored
+      {"Q\x1bN", Overwrite::kDeclined, "N", true},
+      {"n", Overwrite::kDeclined, "N", true},
+      {"", Overwrite::kDeclined, "N", true},  // input ended: change nothing
+  };
+  for (const Case& c : cases) {
+    testing::MemoryHost m({}, c.keys);
+    m.fs.addFile("/OUT.IDX", "x");
+    EXPECT_EQ(c.result, confirmOverwrite(m.host, kTool, "/OUT.IDX")) << c.keys;
+    EXPECT_EQ(std::string("\"/OUT.IDX\" exists!  Overwrite it (Y/N) ? ") +
+                  c.answer + "\r\n",
+              m.console.out);
+    EXPECT_EQ(c.fileLeft, m.fs.exists("/OUT.IDX"));
+  }
+  testing::MemoryHost none;
+  EXPECT_EQ(Overwrite::kProceed, confirmOverwrite(none.host, kTool, "/NEW.IDX"));
+  EXPECT_EQ("", none.console.out);
+}
+
+TEST(CheckDiskSpaceTest, EqualIsEnoughAndMessageLayout) {
+  testing::MemoryHost m;
+  m.fs.freeBytes = 1000;
+  EXPECT_TRUE(checkDiskSpace(m.host, "/OUT.IDX", 1000, " required,"));
+  EXPECT_EQ("", m.console.out);
+  m.fs.freeBytes = 999;
+  EXPECT_FALSE(checkDiskSpace(m.host, "/OUT.IDX", 1234567, " required,"));
+  EXPECT_EQ(testing::crlf({"Not enough Disk Space to create /OUT.IDX!",
+                           "%234,567 required,     999 free."}),
+            m.console.out);
+}
+
+}  // namespace
+}  // namespace vorla

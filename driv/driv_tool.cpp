@@ -1,0 +1,121 @@
+#include "driv/driv_tool.h"
+
+#include "core/command_line.h"
+#include "core/index_file.h"
+
+namespace vorla {
+
+const ToolInfo kDrivTool = {
+    "VORLA-DRIV", "Vorla-Driv Version 2.00   (12/01/92)",
+    "   Set Drive Letter on all paths in a PCBoard 14.5(a) File Index"};
+
+namespace {
+
+struct PathRange {
+  bool given = false;
+  bool valid = true;
+  int32_t start = 1;
+  int32_t end = 0;
+};
+
+// "/R:Start-End" runs to the next blank; it leaves the line like any switch.
+PathRange takeRangeSwitch(CommandLine& line) {
+  PathRange range;
+  size_t at = line.text.find("/R:");
+  if (at == std::string::npos) return range;
+  range.given = true;
+  size_t stop = line.text.find(' ', at);
+  if (stop == std::string::npos) stop = line.text.size();
+  std::string text = line.text.substr(at + 3, stop - at - 3);
+  removeSwitch(line, line.text.substr(at, stop - at));
+  size_t dash = text.find('-');
+  if (dash == std::string::npos) {
+    range.valid = false;
+    return range;
+  }
+  range.start = static_cast<int16_t>(numericValue(text.substr(0, dash)));
+  range.end = static_cast<int16_t>(numericValue(text.substr(dash + 1)));
+  if (range.end < range.start) {
+    range.valid = false;
+  } else if (range.start < 1) {
+    range.start = 1;
+  }
+  return range;
+}
+
+// " 35 " or "-5 ": a sign place, the digits and a blank.
+std::string rangeNumber(int32_t value) {
+  return (value < 0 ? "-" : " ") +
+         std::to_string(value < 0 ? -static_cast<int64_t>(value) : value) + " ";
+}
+
+}  // namespace
+
+int runDriv(Host& host, const std::string& tail) {
+  CommandLine line = makeCommandLine(tail);
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  if (!quiet) printBanner(host, kDrivTool);
+  PathRange range = takeRangeSwitch(line);
+  std::string indexName = addDefaultExtension(nextWord(line), "IDX");
+  std::string letter = nextWord(line).substr(0, 1);
+
+  if (indexName == ".IDX" || !range.valid) {
+    printHelp(host,
+              {"VORLA-DRIV - No Index File Specified!", "",
+               "Syntax: VORLA-DRIV indexname[.IDX]  DriveLetter  [/Q] [/R:Start-End]", "",
+               "Where indexname[.IDX] is the name of the index file to set.", "",
+               "DriveLetter is the Drive Letter to assign to all paths", "",
+               "[/Q]            supresses the header info from the output.",
+               "[/R:Start-End]  specifies the Starting and Ending Path numbers to change.",
+               "                  Must include '-' and no spaces. Example /R:1-35", ""});
+    return kExitUsage;
+  }
+  if (!openForReadingTest(host, indexName)) {
+    printNotFound(host, indexName);
+    return kExitFailure;
+  }
+
+  std::string err;
+  std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kReadWrite, &err);
+  IndexInfo info;
+  if (!file || !readIndexInfo(*file, &info, &err)) {
+    host.reportFailure(kDrivTool.name, file ? "read" : "open", indexName, err);
+    return kExitFailure;
+  }
+  int32_t n = info.pathCount;
+  if (!range.given) {
+    range.start = 1;
+    range.end = n;
+  } else if (n < range.end) {
+    range.end = n;
+  }
+
+  if (n > 0) {
+    std::vector<uint8_t> table(size_t{kPathEntrySize} * static_cast<size_t>(n));
+    uint64_t offset = pathTableOffset(info.header.count);
+    size_t got = 0;
+    if (!file->readAt(offset, table.data(), table.size(), &got, &err) ||
+        got != table.size()) {
+      host.reportFailure(kDrivTool.name, "read", indexName,
+                         err.empty() ? "file ended early" : err);
+      return kExitFailure;
+    }
+    if (!letter.empty())
+      for (int32_t k = std::max(range.start, 1); k <= range.end; ++k)
+        table[size_t{kPathEntrySize} * static_cast<size_t>(k - 1)] =
+            static_cast<uint8_t>(letter[0]);
+    if (!file->writeAt(offset, table.data(), table.size(), &err)) {
+      host.reportFailure(kDrivTool.name, "write", indexName, err);
+      return kExitFailure;
+    }
+  }
+  file.reset();
+
+  std::string result = "Drive " + letter + " set on index file " + indexName;
+  if (range.given)
+    result += " for Paths" + rangeNumber(range.start) + "to" + rangeNumber(range.end);
+  host.printLine(result);
+  return kExitOk;
+}
+
+}  // namespace vorla

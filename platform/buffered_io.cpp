@@ -1,0 +1,83 @@
+#include "platform/buffered_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorla {
+
+BufferedReader::BufferedReader(File& file, uint64_t offset, size_t bufferSize)
+    : file_(file), buffer_(bufferSize), position_(offset) {}
+
+void BufferedReader::seek(uint64_t offset) { position_ = offset; }
+
+size_t BufferedReader::read(void* out, size_t n) {
+  char* dst = static_cast<char*>(out);
+  size_t done = 0;
+  while (done < n && ok()) {
+    if (position_ >= bufferStart_ && position_ < bufferStart_ + bufferFill_) {
+      size_t at = static_cast<size_t>(position_ - bufferStart_);
+      size_t take = std::min(n - done, bufferFill_ - at);
+      memcpy(dst + done, buffer_.data() + at, take);
+      done += take;
+      position_ += take;
+      continue;
+    }
+    if (n - done >= buffer_.size()) {
+      // A large read goes straight to the caller's memory.
+      size_t got = 0;
+      if (!file_.readAt(position_, dst + done, n - done, &got, &error_)) {
+        if (error_.empty()) error_ = "read error";
+      }
+      done += got;
+      position_ += got;
+      break;
+    }
+    size_t got = 0;
+    if (!file_.readAt(position_, buffer_.data(), buffer_.size(), &got, &error_)) {
+      if (error_.empty()) error_ = "read error";
+      break;
+    }
+    bufferStart_ = position_;
+    bufferFill_ = got;
+    if (got == 0) break;
+  }
+  return done;
+}
+
+BufferedWriter::BufferedWriter(File& file, uint64_t offset, size_t bufferSize)
+    : file_(file), capacity_(bufferSize), position_(offset) {
+  pending_.reserve(bufferSize);
+}
+
+BufferedWriter::~BufferedWriter() { flush(); }
+
+void BufferedWriter::write(const void* data, size_t n) {
+  if (!ok()) return;
+  const char* src = static_cast<const char*>(data);
+  pending_.insert(pending_.end(), src, src + n);
+  if (pending_.size() >= capacity_) flush();
+}
+
+bool BufferedWriter::flush() {
+  if (!ok()) return false;
+  if (pending_.empty()) return true;
+  if (!file_.writeAt(position_, pending_.data(), pending_.size(), &error_)) {
+    if (error_.empty()) error_ = "write error";
+    return false;
+  }
+  position_ += pending_.size();
+  pending_.clear();
+  return true;
+}
+
+bool readWholeFile(File& file, std::string* bytes, std::string* err) {
+  uint64_t size = 0;
+  if (!file.size(&size, err)) return false;
+  bytes->resize(static_cast<size_t>(size));
+  size_t got = 0;
+  if (!file.readAt(0, bytes->data(), bytes->size(), &got, err)) return false;
+  bytes->resize(got);
+  return true;
+}
+
+}  // namespace vorla

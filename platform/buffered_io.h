@@ -1,0 +1,57 @@
+// Buffered sequential reads and writes over a File, so that a tool walking
+// 13-byte records makes one system call per buffer, not one per record.
+// The first error sticks: later calls do nothing and ok() stays false.
+#ifndef VORLA_PLATFORM_BUFFERED_IO_H_
+#define VORLA_PLATFORM_BUFFERED_IO_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace vorla {
+
+class BufferedReader {
+ public:
+  BufferedReader(File& file, uint64_t offset, size_t bufferSize = 1 << 16);
+  // Reads up to n bytes; fewer only at the end of the file or on an error.
+  size_t read(void* out, size_t n);
+  void seek(uint64_t offset);
+  uint64_t position() const { return position_; }
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  File& file_;
+  std::vector<char> buffer_;
+  uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
+  size_t bufferFill_ = 0;
+  uint64_t position_;
+  std::string error_;
+};
+
+class BufferedWriter {
+ public:
+  BufferedWriter(File& file, uint64_t offset, size_t bufferSize = 1 << 16);
+  ~BufferedWriter();  // flushes; check flush() first to see the result
+  void write(const void* data, size_t n);
+  bool flush();
+  uint64_t position() const { return position_ + pending_.size(); }
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  File& file_;
+  std::vector<char> pending_;
+  size_t capacity_;
+  uint64_t position_;  // file offset of pending_[0]
+  std::string error_;
+};
+
+// Whole-file helpers for small text files.
+bool readWholeFile(File& file, std::string* bytes, std::string* err);
+
+}  // namespace vorla
+
+#endif  // VORLA_PLATFORM_BUFFERED_IO_H_

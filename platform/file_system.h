@@ -1,0 +1,67 @@
+// The host's file services, at the level of host paths. Every tool reaches
+// files only through this interface, so tests and fuzz targets can swap the
+// disk for memory (memory_file_system.h) and make a write fail on purpose.
+#ifndef VORLA_PLATFORM_FILE_SYSTEM_H_
+#define VORLA_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorla {
+
+enum class OpenMode {
+  kRead,       // existing file, read only
+  kReadWrite,  // existing file, read and write
+  kCreate,     // create or truncate, read and write
+  kCreateNew,  // create; fails when the name exists
+};
+
+enum class EntryKind { kNone, kFile, kDirectory, kOther };
+
+struct DirEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kNone;
+};
+
+// An open file. Errors come back as false plus the system's reason in *err.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to n bytes at offset; *got < n only at the end of the file.
+  virtual bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
+                      std::string* err) = 0;
+  virtual bool writeAt(uint64_t offset, const void* buffer, size_t n,
+                       std::string* err) = 0;
+  virtual bool size(uint64_t* bytes, std::string* err) = 0;
+  // Pushes written data to the device, so that a rename after it is safe.
+  virtual bool sync(std::string* err) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode,
+                                     std::string* err) = 0;
+  virtual EntryKind kindOf(const std::string& path) = 0;
+  virtual bool listDirectory(const std::string& path,
+                             std::vector<DirEntry>* entries,
+                             std::string* err) = 0;
+  virtual bool remove(const std::string& path, std::string* err) = 0;
+  // Replaces `to` when it exists.
+  virtual bool rename(const std::string& from, const std::string& to,
+                      std::string* err) = 0;
+  // Bytes free to an ordinary user on the file system that holds `folder`.
+  virtual bool freeSpace(const std::string& folder, uint64_t* bytes) = 0;
+  // Gives `to` the permission bits of `from` (a replaced file keeps its mode).
+  virtual bool copyMode(const std::string& from, const std::string& to,
+                        std::string* err) = 0;
+  // True when both names exist and are the same file (hard links included).
+  virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+};
+
+}  // namespace vorla
+
+#endif  // VORLA_PLATFORM_FILE_SYSTEM_H_

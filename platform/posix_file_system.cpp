@@ -1,0 +1,179 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace vorla {
+namespace {
+
+std::string reason(int error) { return strerror(error); }
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
+              std::string* err) override {
+    size_t done = 0;
+    char* out = static_cast<char*>(buffer);
+    while (done < n) {
+      ssize_t r = ::pread(fd_, out + done, n - done,
+                          static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        *got = done;
+        *err = reason(errno);
+        return false;
+      }
+      if (r == 0) break;
+      done += static_cast<size_t>(r);
+    }
+    *got = done;
+    return true;
+  }
+
+  bool writeAt(uint64_t offset, const void* buffer, size_t n,
+               std::string* err) override {
+    size_t done = 0;
+    const char* in = static_cast<const char*>(buffer);
+    while (done < n) {
+      ssize_t w = ::pwrite(fd_, in + done, n - done,
+                           static_cast<off_t>(offset + done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        *err = reason(errno);
+        return false;
+      }
+      done += static_cast<size_t>(w);
+    }
+    return true;
+  }
+
+  bool size(uint64_t* bytes, std::string* err) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) {
+      *err = reason(errno);
+      return false;
+    }
+    *bytes = static_cast<uint64_t>(st.st_size);
+    return true;
+  }
+
+  bool sync(std::string* err) override {
+    if (::fsync(fd_) != 0) {
+      *err = reason(errno);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
+                                            OpenMode mode, std::string* err) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead: flags |= O_RDONLY; break;
+    case OpenMode::kReadWrite: flags |= O_RDWR; break;
+    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    *err = reason(errno);
+    return nullptr;
+  }
+  // A folder opens fine read-only on POSIX; to a DOS tool it is no file.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *err = S_ISDIR(st.st_mode) ? reason(EISDIR) : "not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFile>(fd);
+}
+
+EntryKind PosixFileSystem::kindOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return EntryKind::kNone;
+  if (S_ISREG(st.st_mode)) return EntryKind::kFile;
+  if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
+  return EntryKind::kOther;
+}
+
+bool PosixFileSystem::listDirectory(const std::string& path,
+                                    std::vector<DirEntry>* entries,
+                                    std::string* err) {
+  DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+  if (!dir) {
+    *err = reason(errno);
+    return false;
+  }
+  entries->clear();
+  while (struct dirent* d = ::readdir(dir)) {
+    std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    std::string full = path.empty() ? name : path + "/" + name;
+    entries->push_back({name, kindOf(full)});
+  }
+  ::closedir(dir);
+  return true;
+}
+
+bool PosixFileSystem::remove(const std::string& path, std::string* err) {
+  if (::unlink(path.c_str()) != 0) {
+    *err = reason(errno);
+    return false;
+  }
+  return true;
+}
+
+bool PosixFileSystem::rename(const std::string& from, const std::string& to,
+                             std::string* err) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    *err = reason(errno);
+    return false;
+  }
+  return true;
+}
+
+bool PosixFileSystem::freeSpace(const std::string& folder, uint64_t* bytes) {
+  struct statvfs vfs;
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &vfs) != 0) return false;
+  *bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return true;
+}
+
+bool PosixFileSystem::copyMode(const std::string& from, const std::string& to,
+                               std::string* err) {
+  struct stat st;
+  if (::stat(from.c_str(), &st) != 0) {
+    *err = reason(errno);
+    return false;
+  }
+  if (::chmod(to.c_str(), st.st_mode & 07777) != 0) {
+    *err = reason(errno);
+    return false;
+  }
+  return true;
+}
+
+bool PosixFileSystem::sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace vorla

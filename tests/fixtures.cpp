@@ -1,0 +1,112 @@
+#include "tests/fixtures.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vorla {
+namespace testing {
+
+PackedName packName(const std::string& dosName) {
+  std::string base = dosName, ext;
+  size_t dot = dosName.find('.');
+  if (dot != std::string::npos) {
+    base = dosName.substr(0, dot);
+    ext = dosName.substr(dot + 1);
+  }
+  base.resize(8, ' ');
+  ext.resize(3, ' ');
+  return packedNameFrom(base + ext);
+}
+
+FileEntry entry(const std::string& dosName, uint16_t pathNumber) {
+  FileEntry e;
+  e.name = packName(dosName);
+  e.pathNumber = pathNumber;
+  return e;
+}
+
+std::string buildIndex(const std::vector<FileEntry>& records,
+                       const std::vector<std::string>& paths) {
+  std::array<uint32_t, kGroupCount> sizes{};
+  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
+  IndexHeader header;
+  header.count = static_cast<uint16_t>(records.size());
+  header.letterStarts = letterStartsFromGroupSizes(sizes);
+  std::string bytes(kHeaderSize, '\0');
+  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
+  for (const FileEntry& r : records) {
+    uint8_t raw[kFileEntrySize];
+    encodeFileEntry(r, raw);
+    bytes.append(reinterpret_cast<char*>(raw), sizeof raw);
+  }
+  for (const std::string& p : paths) {
+    PathEntry e = pathEntryFrom(p);
+    bytes.append(reinterpret_cast<char*>(e.bytes.data()), e.bytes.size());
+  }
+  return bytes;
+}
+
+std::string buildSortedIndex(std::vector<FileEntry> records,
+                             const std::vector<std::string>& paths) {
+  std::stable_sort(records.begin(), records.end(), recordLess);
+  return buildIndex(records, paths);
+}
+
+std::string crlf(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TempFolder::TempFolder() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "vorla-test-XXXXXX").string();
+  char* made = ::mkdtemp(pattern.data());
+  path_ = made ? made : "";
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+  std::filesystem::path p = std::filesystem::path(path_) / name;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string TempFolder::read(const std::string& name) const {
+  std::ifstream in(std::filesystem::path(path_) / name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+ProgramRun runProgram(const std::string& program, const std::string& args,
+                      const std::string& workingFolder,
+                      const std::string& environment,
+                      const std::string& input) {
+  const char* bin = std::getenv("VORLA_BIN");
+  TempFolder io;
+  io.write("in", input);
+  std::string command = "cd '" + workingFolder + "' && " + environment + " '" +
+                        (bin ? std::string(bin) : std::string("build/bin")) +
+                        "/" + program + "' " + args + " <'" + io.file("in") +
+                        "' >'" + io.file("out") + "' 2>'" + io.file("err") + "'";
+  ProgramRun run;
+  int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = io.read("out");
+  run.err = io.read("err");
+  return run;
+}
+
+}  // namespace testing
+}  // namespace vorla
