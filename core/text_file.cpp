@@ -1,0 +1,78 @@
+#include "core/text_file.h"
+
+#include "core/command_line.h"
+#include "platform/buffered_io.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+
+std::string_view textData(std::string_view bytes) {
+  size_t end = bytes.find(kCtrlZ);
+  return end == std::string_view::npos ? bytes : bytes.substr(0, end);
+}
+
+std::vector<std::string> splitTextLines(std::string_view bytes) {
+  std::string_view data = textData(bytes);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] != '\r' && data[i] != '\n') continue;
+    lines.emplace_back(data.substr(start, i - start));
+    if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < data.size()) lines.emplace_back(data.substr(start));
+  return lines;
+}
+
+bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
+                   std::string* err) {
+  std::unique_ptr<File> file = openFile(host, name, OpenMode::kRead, err);
+  return file && readWholeFile(*file, bytes, err);
+}
+
+void ItemReader::skipBlanks() {
+  while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+}
+
+void ItemReader::endItem() {
+  if (pos_ >= data_.size()) return;
+  char c = data_[pos_];
+  if (c == ',' || c == '\n') {
+    ++pos_;
+  } else if (c == '\r') {
+    ++pos_;
+    if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  }
+}
+
+std::string ItemReader::nextItem() {
+  skipBlanks();
+  std::string value;
+  if (pos_ < data_.size() && data_[pos_] == '"') {
+    size_t close = data_.find('"', pos_ + 1);
+    if (close == std::string_view::npos) close = data_.size();
+    value = data_.substr(pos_ + 1, close - pos_ - 1);
+    pos_ = close < data_.size() ? close + 1 : close;
+    skipBlanks();
+  } else {
+    size_t end = data_.find_first_of(",\r\n", pos_);
+    if (end == std::string_view::npos) end = data_.size();
+    value = data_.substr(pos_, end - pos_);
+    pos_ = end;
+  }
+  endItem();
+  return value;
+}
+
+int32_t ItemReader::nextNumber() {
+  skipBlanks();
+  size_t end = data_.find_first_of(", \r\n", pos_);
+  if (end == std::string_view::npos) end = data_.size();
+  int32_t value = numericValue(data_.substr(pos_, end - pos_));
+  pos_ = end;
+  endItem();
+  return value;
+}
+
+}  // namespace vorla

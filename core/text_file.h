@@ -1,0 +1,48 @@
+// Text files as the tools read them. Lines: a CR, a CR LF or a lone LF ends
+// a line, a Ctrl-Z (byte 26) ends the data, and a last line without an end
+// counts. Items: the comma-separated values of disc lists and "@" lists.
+#ifndef VORLA_CORE_TEXT_FILE_H_
+#define VORLA_CORE_TEXT_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace vorla {
+
+constexpr char kCtrlZ = 26;
+
+// The bytes before the first Ctrl-Z.
+std::string_view textData(std::string_view bytes);
+std::vector<std::string> splitTextLines(std::string_view bytes);
+
+// Reads a whole file by its DOS name.
+bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
+                   std::string* err);
+
+// Items one after another, as a stream that ignores line boundaries:
+// blanks (not tabs) before an item are skipped; a quoted item runs to the
+// next double quote and may hold commas; an unquoted one runs to a comma or
+// a line end, blanks before it included. A comma after an item is consumed,
+// and so is a line end (CR, CR LF or LF). Past the end come empty items.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view bytes) : data_(textData(bytes)) {}
+  std::string nextItem();
+  // A number item also ends at a blank; its text is read by numericValue.
+  int32_t nextNumber();
+  bool atEnd() const { return pos_ >= data_.size(); }
+
+ private:
+  void skipBlanks();
+  void endItem();
+  std::string_view data_;
+  size_t pos_ = 0;
+};
+
+}  // namespace vorla
+
+#endif  // VORLA_CORE_TEXT_FILE_H_

@@ -1,0 +1,42 @@
+#include "core/text_file.h"
+
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextLinesTest, EveryLineEndAndCtrlZ) {
+  EXPECT_EQ((Lines{"a", "b", "c", "", "d"}), splitTextLines("a\r\nb\rc\n\r\nd"));
+  EXPECT_EQ((Lines{"a", "b"}), splitTextLines("a\r\nb\x1a\r\nignored"));
+  EXPECT_EQ((Lines{"a", ""}), splitTextLines("a\n\n"));
+  EXPECT_EQ(Lines{}, splitTextLines(""));
+  EXPECT_EQ(Lines{}, splitTextLines("\x1a" "a"));
+}
+
+TEST(ItemReaderTest, DiscListItems) {
+  ItemReader r("3, DEFG\r\n\"Disc, One\" ,D1.IDX ,PROBE\nTwo,  b c ,\r\n\x1azz");
+  EXPECT_EQ(3, r.nextNumber());
+  EXPECT_EQ("DEFG", r.nextItem());
+  EXPECT_EQ("Disc, One", r.nextItem());
+  EXPECT_EQ("D1.IDX ", r.nextItem());  // blanks before the comma stay
+  EXPECT_EQ("PROBE", r.nextItem());
+  EXPECT_EQ("Two", r.nextItem());
+  EXPECT_EQ("b c ", r.nextItem());
+  EXPECT_EQ("", r.nextItem());
+  EXPECT_TRUE(r.atEnd());
+  EXPECT_EQ("", r.nextItem());  // past the end, and Ctrl-Z ended the data
+  EXPECT_EQ(0, r.nextNumber());
+}
+
+TEST(ItemReaderTest, UnclosedQuoteAndNumberEndingAtBlank) {
+  ItemReader r("-12 x\r\"open");
+  EXPECT_EQ(-12, r.nextNumber());
+  EXPECT_EQ("x", r.nextItem());
+  EXPECT_EQ("open", r.nextItem());
+  EXPECT_TRUE(r.atEnd());
+}
+
+}  // namespace
+}  // namespace vorla
