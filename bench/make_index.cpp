@@ -1,0 +1,61 @@
+// Writes an index of the format's largest size (or a given one) for timing
+// the tools: make_index FILE [records [paths]]. Names are spread over every
+// letter group and sorted; each record names a path in turn.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/index_format.h"
+
+int main(int argc, char** argv) {
+  using namespace vorla;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: make_index FILE [records [paths]]\n");
+    return 2;
+  }
+  long records = argc > 2 ? std::atol(argv[2]) : kMaxFileCount;
+  long paths = argc > 3 ? std::atol(argv[3]) : kMaxPathCount;
+  records = std::clamp(records, 0L, static_cast<long>(kMaxFileCount));
+  paths = std::clamp(paths, 1L, static_cast<long>(kMaxPathCount));
+
+  const char kFirst[] = "0123ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+  std::vector<FileEntry> entries(static_cast<size_t>(records));
+  unsigned seed = 12345;
+  for (long k = 0; k < records; ++k) {
+    FileEntry& e = entries[static_cast<size_t>(k)];
+    seed = seed * 1103515245u + 12345u;
+    std::string name(1, kFirst[(seed >> 16) % (sizeof kFirst - 1)]);
+    name += "FILE" + std::to_string(k % 1000);
+    name.resize(8, ' ');
+    name += (k % 3 == 0) ? "ZIP" : (k % 3 == 1) ? "TXT" : "EXE";
+    e.name = packedNameFrom(name);
+    e.pathNumber = static_cast<uint16_t>(k % paths);
+  }
+  std::sort(entries.begin(), entries.end(), recordLess);
+  std::array<uint32_t, kGroupCount> sizes{};
+  for (const FileEntry& e : entries) ++sizes[letterIndex(e.name[0])];
+  IndexHeader header;
+  header.count = static_cast<uint16_t>(records);
+  header.letterStarts = letterStartsFromGroupSizes(sizes);
+
+  std::string bytes(kHeaderSize, '\0');
+  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
+  for (const FileEntry& e : entries) {
+    uint8_t raw[kFileEntrySize];
+    encodeFileEntry(e, raw);
+    bytes.append(reinterpret_cast<char*>(raw), sizeof raw);
+  }
+  for (long p = 0; p < paths; ++p) {
+    PathEntry path = pathEntryFrom("C:\\BBS\\AREA" + std::to_string(p) + "\\");
+    bytes.append(reinterpret_cast<char*>(path.bytes.data()), path.bytes.size());
+  }
+  FILE* out = std::fopen(argv[1], "wb");
+  if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+      std::fclose(out) != 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  return 0;
+}
