@@ -1,0 +1,28 @@
+// An in-memory host for fuzz targets: the input becomes a file, nothing
+// reaches the disk, the output is thrown away.
+#ifndef VORLA_FUZZ_FUZZ_HOST_H_
+#define VORLA_FUZZ_FUZZ_HOST_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/memory_file_system.h"
+
+namespace vorla {
+
+struct FuzzHost {
+  explicit FuzzHost(std::string keys = {})
+      : console(std::move(keys)), host(fs, console, parseDriveMap("C=/c")) {
+    fs.addDirectory("/c");
+  }
+  MemoryFileSystem fs;
+  BufferConsole console;
+  Host host;
+};
+
+}  // namespace vorla
+
+#endif  // VORLA_FUZZ_FUZZ_HOST_H_
