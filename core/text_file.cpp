@@ -75,4 +75,10 @@ int32_t ItemReader::nextNumber() {
   return value;
 }
 
+void ItemReader::skipLine() {
+  size_t end = data_.find_first_of("\r\n", pos_);
+  pos_ = end == std::string_view::npos ? data_.size() : end;
+  endItem();
+}
+
 }  // namespace vorla

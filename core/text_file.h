@@ -34,6 +34,8 @@ class ItemReader {
   std::string nextItem();
   // A number item also ends at a blank; its text is read by numericValue.
   int32_t nextNumber();
+  // Drops the rest of the current line and its end (CR, CR LF or LF).
+  void skipLine();
   bool atEnd() const { return pos_ >= data_.size(); }
 
  private:

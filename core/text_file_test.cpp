@@ -38,5 +38,18 @@ TEST(ItemReaderTest, UnclosedQuoteAndNumberEndingAtBlank) {
   EXPECT_TRUE(r.atEnd());
 }
 
+TEST(ItemReaderTest, SkipLineDropsTheRestOfTheLine) {
+  ItemReader r("2,DE\r\nskip, me\rand me\nA,B\r\n");
+  EXPECT_EQ(2, r.nextNumber());
+  EXPECT_EQ("DE", r.nextItem());  // its line end is consumed with it
+  r.skipLine();                   // "skip, me" and the lone CR
+  EXPECT_EQ("and me", r.nextItem());
+  EXPECT_EQ("A", r.nextItem());
+  r.skipLine();  // "B" and its CR LF
+  r.skipLine();  // past the end
+  EXPECT_TRUE(r.atEnd());
+  EXPECT_EQ("", r.nextItem());
+}
+
 }  // namespace
 }  // namespace vorla

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes examples/board: a small made-up board with one index and its DIR
-listings. Deterministic, so the committed files can be made again."""
+listings, and two CD-ROM discs with their indexes, configuration, disc list,
+path lists and status page templates. Deterministic, so the committed files
+can be made again."""
 import os
 import random
 import struct
@@ -20,6 +22,55 @@ WORDS = ["utility", "shareware", "game", "viewer", "editor", "terminal",
 def packed(name):
     base, _, ext = name.partition(".")
     return (base.ljust(8) + ext.ljust(3)).encode("ascii")
+
+
+def index_bytes(entries, paths):
+    """An index of (name, path number) entries, sorted, with its letter starts."""
+    records = sorted((packed(n), p) for n, p in entries)
+    records.sort(key=lambda r: r[0] + struct.pack("<H", r[1]))
+    groups = [0] * 27
+    for name, _ in records:
+        groups[min(max(name[0] - 64, 0), 26)] += 1
+    starts, total = [], 0
+    for i in range(26):
+        total += groups[i]
+        starts.append(total)
+    header = struct.pack("<H26H", len(records), *starts).ljust(128, b"\0")
+    body = b"".join(n + struct.pack("<H", p) for n, p in records)
+    return header + body + b"".join(p.encode().ljust(64, b"\0") for p in paths)
+
+
+def write_text(path, lines):
+    with open(os.path.join(ROOT, path), "wb") as f:
+        f.write("".join(l + "\r\n" for l in lines).encode("ascii"))
+
+
+def cdroms():
+    """Two discs: NIGHTOWL sits in a drive (cdroms/nightowl is its mount
+    point), SIMTEL is out of the machine. Their indexes carry "@" until
+    VORLA-RSET finds them."""
+    pcb = os.path.join(ROOT, "pcb")
+    with open(os.path.join(pcb, "NIGHTOWL.IDX"), "wb") as f:
+        f.write(index_bytes([("ARJ250.EXE", 0), ("PKZ204G.EXE", 0), ("DOOM12.ZIP", 1),
+                             ("WOLF3D.ZIP", 1), ("TELIX322.ZIP", 2)],
+                            ["@:\\ARCHIVE\\", "@:\\GAMES\\", "@:\\COMMS\\"]))
+    with open(os.path.join(pcb, "SIMTEL.IDX"), "wb") as f:
+        f.write(index_bytes([("4DOS50.ZIP", 0), ("LIST90.ZIP", 0), ("QEDIT25.ZIP", 1)],
+                            ["@:\\MSDOS\\FILEUTIL\\", "@:\\MSDOS\\EDITOR\\"]))
+    write_text("pcb/CDROM.CFG", ["C:\\PCB\\DISCS.LST", "C:\\PCB\\ONLINE.TPL",
+                                 "C:\\PCB\\OFFLINE.TPL", "A", "C:\\PCB\\DLPATH.LST",
+                                 "1", "C:\\PCB\\DLPATH2.LST"])
+    write_text("pcb/DISCS.LST", ["2,DE",
+                                 "\"Night Owl, Volume 10\",C:\\PCB\\NIGHTOWL.IDX,NIGHTOWL.10",
+                                 "Simtel MSDOS 1993,C:\\PCB\\SIMTEL.IDX,SIMTEL\\README.TXT"])
+    write_text("pcb/DLPATH.LST", ["%C:\\PCB\\MAIN.IDX", "%C:\\PCB\\SIMTEL.IDX",
+                                  "C:\\FILES\\UPLOADS\\"])
+    write_text("pcb/DLPATH2.LST", ["%C:\\PCB\\MAIN.IDX"])
+    write_text("pcb/ONLINE.TPL", ["The @CDROM@ disc is on line.",
+                                  "Search it with the Z command."])
+    write_text("pcb/OFFLINE.TPL", ["Sorry, @CDROM@ is off line tonight."])
+    os.makedirs(os.path.join(ROOT, "cdroms", "nightowl"), exist_ok=True)
+    write_text("cdroms/nightowl/NIGHTOWL.10", ["Night Owl CD-ROM, volume 10"])
 
 
 def main():
@@ -72,3 +123,4 @@ def main():
 
 if __name__ == "__main__":
     main()
+    cdroms()

@@ -1,0 +1,145 @@
+#include "cdrom/test_tool.h"
+
+#include "cdrom/cdrom_config.h"
+#include "core/command_line.h"
+#include "core/text_file.h"
+#include "platform/buffered_io.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+
+const ToolInfo kTestTool = {"VORLA-TEST", "Vorla-Test Version 1.00   (07/03/93)",
+                            "   Report CD-Rom ONLINE/OFFLINE Status to Users"};
+
+namespace {
+
+constexpr std::string_view kToken = "@CDROM@";
+constexpr int32_t kEveryDisc = -1;
+
+void printSyntax(Host& host) {
+  printHelp(host,
+            {"VORLA-TEST - no configuration file specified!", "",
+             "Syntax: VORLA-TEST ConfigFile OutputFile [CD-ROM] [/Q]", "",
+             "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.",
+             "       OutputFile = Drive:\\Path\\Filename of the output text file",
+             "       CD-ROM     = CD-ROM # to check for (0 = ALL Online CD-Rom's)", "",
+             "[/Q] supresses the header info from the output.", ""});
+}
+
+// The page of one disc: the template chosen by the probe, each line's first
+// token replaced by the disc's name. False (reported) when the template
+// cannot be read; the page then stays empty.
+bool writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
+                   const CdromConfig& config, BufferedWriter& out) {
+  discs.skipLines(discNumber - 1);
+  DiscRecord record = discs.next();
+  int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
+  const std::string& templateName =
+      h > 0 ? config.onlineTemplatePath : config.offlineTemplatePath;
+  std::string bytes, err;
+  if (!readFileBytes(host, templateName, &bytes, &err)) {
+    host.reportFailure(kTestTool.name, "open", templateName, err);
+    return false;
+  }
+  for (const std::string& line : splitTextLines(bytes)) {
+    std::string filled = fillTemplateLine(line, record.discName) + "\r\n";
+    out.write(filled.data(), filled.size());
+  }
+  return true;
+}
+
+void writeDiscLines(Host& host, DiscList& discs, int32_t discNumber,
+                    BufferedWriter& out) {
+  for (int i = 1; i <= discs.count(); ++i) {
+    DiscRecord record = discs.next();
+    int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
+    std::string text;
+    if (h > 0) {
+      text = record.discName + " is OnLine in Drive " +
+             discs.driveLetters()[static_cast<size_t>(h - 1)] + ":\r\n";
+    } else if (discNumber < 0) {
+      text = record.discName + " is OffLine.\r\n";
+    }
+    out.write(text.data(), text.size());
+  }
+}
+
+}  // namespace
+
+std::string fillTemplateLine(std::string_view line, std::string_view discName) {
+  std::string filled(line);
+  size_t at = filled.find(kToken);
+  if (at != std::string::npos) filled.replace(at, kToken.size(), discName);
+  return filled;
+}
+
+int runTest(Host& host, const std::string& tail) {
+  CommandLine line = makeCommandLine(tail);
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  if (!quiet) printBanner(host, kTestTool);
+  std::string configName = addDefaultExtension(nextWord(line), "CFG");
+  std::string outputName = nextWord(line);
+  std::string numberWord = nextWord(line);
+  int32_t discNumber =
+      numberWord.empty() ? kEveryDisc : static_cast<int16_t>(numericValue(numberWord));
+
+  if (configName == ".CFG") {
+    printSyntax(host);
+    return kExitUsage;
+  }
+  if (outputName.empty()) {
+    host.reportFailure(kTestTool.name, "write", "the status page",
+                       "no output file named");
+    return kExitUsage;
+  }
+  if (!openForReadingTest(host, configName)) {
+    printNotFound(host, configName);
+    return kExitFailure;
+  }
+  std::string err;
+  CdromConfig config;
+  if (!readCdromConfig(host, configName, &config, &err)) {
+    host.reportFailure(kTestTool.name, "read", configName, err);
+    return kExitFailure;
+  }
+  if (!openForReadingTest(host, config.discListPath)) {
+    printNotFound(host, config.discListPath);
+    return kExitFailure;
+  }
+  std::string listBytes;
+  if (!readFileBytes(host, config.discListPath, &listBytes, &err)) {
+    host.reportFailure(kTestTool.name, "read", config.discListPath, err);
+    return kExitFailure;
+  }
+  DiscList discs(std::move(listBytes));
+
+  // The page is built under a temporary name, so callers never see half of
+  // it and a failed run leaves the last good page in place.
+  ReplacementFile page(host);
+  if (!page.begin(outputName, &err)) {
+    host.reportFailure(kTestTool.name, "create", outputName, err);
+    return kExitFailure;
+  }
+  int status = kExitOk;
+  {
+    BufferedWriter out(page.file(), 0);
+    if (discNumber > 0) {
+      if (!writeDiscPage(host, discs, discNumber, config, out)) status = kExitFailure;
+    } else {
+      writeDiscLines(host, discs, discNumber, out);
+    }
+    if (!out.flush()) {
+      host.reportFailure(kTestTool.name, "write", outputName, out.error());
+      page.abandon();
+      return kExitFailure;
+    }
+  }
+  if (!page.commit(&err)) {
+    host.reportFailure(kTestTool.name, "write", outputName, err);
+    return kExitFailure;
+  }
+  host.endLine();
+  return status;
+}
+
+}  // namespace vorla
