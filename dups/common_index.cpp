@@ -50,8 +50,8 @@ bool finishCommon(CommonIndex& common, const std::vector<PathEntry>& paths,
 }
 
 void abandonCommon(CommonIndex& common) {
-  if (!common.writer) return;
-  common.writer->abandon();
+  // Destroying the writer removes its temporary file. (IndexWriter::abandon
+  // would drop the file under a writer that still holds buffered records.)
   common.writer.reset();
 }
 
