@@ -1,0 +1,18 @@
+// The close-match test of two stored names: whether two files are probably
+// versions of one another (DOOM12 and DOOM13, WIN3X and WIN3Y, MY_A and
+// MY_B). VORLA-DUPS uses it with /C and the editor's duplicate tagging
+// uses it too, so it lives in a library of its own.
+#ifndef VORLA_DUPS_CLOSE_MATCH_H_
+#define VORLA_DUPS_CLOSE_MATCH_H_
+
+#include "core/index_format.h"
+
+namespace vorla {
+
+// x is the name being examined, y the name it is compared with; the test is
+// not symmetric. Only the 8 base-name bytes take part.
+bool isCloseMatch(const PackedName& x, const PackedName& y);
+
+}  // namespace vorla
+
+#endif  // VORLA_DUPS_CLOSE_MATCH_H_

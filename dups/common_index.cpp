@@ -1,0 +1,69 @@
+#include "dups/common_index.h"
+
+namespace vorla {
+
+Overwrite prepareCommon(Host& host, const ToolInfo& tool, CommonIndex& common) {
+  if (!common.enabled) return Overwrite::kProceed;
+  return confirmOverwrite(host, tool, common.name);
+}
+
+CreateResult checkSpaceAndCreate(Host& host, CommonIndex& common,
+                                 uint64_t required, std::string* err) {
+  if (!common.enabled) return CreateResult::kCreated;
+  if (!checkDiskSpace(host, common.name, required, " maybe required,"))
+    return CreateResult::kNoSpace;
+  common.writer = std::make_unique<IndexWriter>(host);
+  if (!common.writer->begin(common.name, err)) {
+    common.writer.reset();
+    return CreateResult::kFailed;
+  }
+  return CreateResult::kCreated;
+}
+
+void noteGroup(CommonIndex& common, int group) {
+  if (!common.writer || group < 0 || group >= kGroupCount) return;
+  if (common.starts[group] < 0) common.starts[group] = common.written;
+}
+
+void writeCommon(CommonIndex& common, const FileEntry& record) {
+  if (!common.writer) return;
+  // Past 65,535 the count no longer fits; finishCommon refuses the file.
+  if (common.written <= kMaxFileCount) common.writer->addRecord(record);
+  ++common.written;
+}
+
+bool finishCommon(CommonIndex& common, const std::vector<PathEntry>& paths,
+                  std::string* err) {
+  if (!common.writer) return true;
+  if (common.written > kMaxFileCount) {
+    *err = "more than 65,535 matching records";
+    abandonCommon(common);
+    return false;
+  }
+  for (const PathEntry& path : paths) common.writer->addPath(path);
+  IndexHeader header;
+  header.count = static_cast<uint16_t>(common.written);
+  header.letterStarts = commonLetterStarts(common.starts, common.written);
+  bool done = common.writer->finish(header, err);
+  common.writer.reset();
+  return done;
+}
+
+void abandonCommon(CommonIndex& common) {
+  // Destroying the writer removes its temporary file. (IndexWriter::abandon
+  // would drop the file under a writer that still holds buffered records.)
+  common.writer.reset();
+}
+
+std::array<uint16_t, kLetterCount> commonLetterStarts(
+    const std::array<int64_t, kGroupCount>& starts, uint32_t written) {
+  std::array<uint16_t, kLetterCount> words{};
+  int64_t next = written;
+  for (int letter = kLetterCount; letter >= 1; --letter) {
+    if (starts[letter] >= 0) next = starts[letter];
+    words[letter - 1] = static_cast<uint16_t>(next);
+  }
+  return words;
+}
+
+}  // namespace vorla

@@ -1,0 +1,134 @@
+#include "dups/dups_scan.h"
+
+#include "dups/close_match.h"
+#include "dups/report_line.h"
+
+namespace vorla {
+namespace {
+
+void printReport(Host& host, const DupsSettings& settings,
+                 const std::string& label, uint32_t fileNumber,
+                 const FileEntry& record, const IndexSlot& slot) {
+  if (settings.kill) return;  // kill blocks take the place of report lines
+  const PathEntry* path = pathFor(slot.paths, record.pathNumber);
+  host.printLine(reportLine(label, fileNumber, record.name,
+                            path ? pathText(*path) : std::string()));
+}
+
+ScanResult readFailure(const IndexSlot& slot, const std::string& error) {
+  return {ScanEnd::kReadFailed, slot.fileName, error};
+}
+
+// Records of letter group g by the letter bounds; none where they decrease.
+void groupRange(const LetterBounds& bounds, int g, uint32_t* first,
+                uint32_t* count) {
+  *first = bounds[g];
+  *count = bounds[g + 1] > bounds[g] ? bounds[g + 1] - bounds[g] : 0;
+}
+
+}  // namespace
+
+bool namesMatch(const DupsSettings& settings, const PackedName& x,
+                const PackedName& y) {
+  return settings.closeMatch ? isCloseMatch(x, y) : x == y;
+}
+
+ScanResult scanOneIndex(Host& host, const DupsSettings& settings,
+                        const DupsIndex& index1, CommonIndex& common) {
+  const IndexSlot& slot = index1.slot;
+  RecordReader reader(*index1.file, 0);
+  // No group-first entry before the first record: nothing matches it.
+  bool haveFirst = false;
+  FileEntry first;
+  uint32_t pending = 1;
+  FileEntry current;
+  for (uint32_t u = 1; u <= slot.info.header.count && reader.next(&current); ++u) {
+    noteGroup(common, letterIndex(current.name[0]));
+    if (haveFirst && namesMatch(settings, current.name, first.name)) {
+      if (pending != 0) {
+        host.endLine();
+        printReport(host, settings, {}, pending, first, slot);
+        writeCommon(common, first);
+        pending = 0;
+      }
+      printReport(host, settings, {}, u, current, slot);
+      writeCommon(common, current);
+    } else {
+      pending = u;
+      first = current;
+      haveFirst = true;
+    }
+  }
+  if (!reader.ok()) return readFailure(slot, reader.error());
+  return {};
+}
+
+ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
+                          const DupsIndex& index1, const DupsIndex& index2,
+                          CommonIndex& common) {
+  const IndexSlot& slot1 = index1.slot;
+  const IndexSlot& slot2 = index2.slot;
+  const std::string& label1 = slot1.fileName;
+  const std::string& label2 = slot2.fileName;
+  bool haveFirst = false;  // the group-first entry carries over groups
+  FileEntry first;
+  std::vector<FileEntry> group2;
+
+  for (int g = 0; g < kGroupCount; ++g) {
+    noteGroup(common, g);
+    uint32_t first2, count2, first1, count1;
+    groupRange(slot2.info.bounds, g, &first2, &count2);
+    groupRange(slot1.info.bounds, g, &first1, &count1);
+    std::string err;
+    if (!readRecords(*index2.file, first2, count2, &group2, &err))
+      return readFailure(slot2, err);
+
+    uint32_t pending = first1 + 1;
+    size_t k0 = 0;  // where the search for the next record resumes
+    RecordReader reader(*index1.file, first1);
+    FileEntry current;
+    for (uint32_t f = first1; f < first1 + count1 && reader.next(&current); ++f) {
+      if (haveFirst && namesMatch(settings, current.name, first.name)) {
+        // A duplicate inside index 1: reported, not searched in index 2.
+        if (pending != 0) {
+          if (!settings.kill) host.endLine();
+          printReport(host, settings, label1, pending, first, slot1);
+          pending = 0;
+        }
+        printReport(host, settings, label1, f + 1, current, slot1);
+        continue;
+      }
+      pending = f + 1;
+      first = current;
+      haveFirst = true;
+      bool found = false;
+      for (size_t k = k0; k < group2.size(); ++k) {
+        const FileEntry& other = group2[k];
+        if (namesMatch(settings, current.name, other.name)) {
+          if (!found && !settings.kill) host.endLine();
+          found = true;
+          printReport(host, settings, label2,
+                      first2 + static_cast<uint32_t>(k) + 1, other, slot2);
+          if (settings.kill &&
+              killStep(host, settings.killMode, slot1, current, slot2, other) ==
+                  KillOutcome::kStop)
+            return {ScanEnd::kStopped, {}, {}};
+          writeCommon(common, other);
+          k0 = k;
+        } else if (current.name < other.name) {
+          break;
+        } else {
+          k0 = k;
+        }
+      }
+      if (found) {
+        printReport(host, settings, label1, pending, current, slot1);
+        pending = 0;
+      }
+    }
+    if (!reader.ok()) return readFailure(slot1, reader.error());
+  }
+  return {};
+}
+
+}  // namespace vorla

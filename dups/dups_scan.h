@@ -1,0 +1,48 @@
+// The two scans of VORLA-DUPS: names listed twice inside one index, and
+// names of index 1 that index 2 lists too. Both rely on records in index
+// order and on the letter starts; index 1 is read once, of index 2 only one
+// letter group is in memory at a time.
+#ifndef VORLA_DUPS_DUPS_SCAN_H_
+#define VORLA_DUPS_DUPS_SCAN_H_
+
+#include <string>
+
+#include "core/summary.h"
+#include "dups/common_index.h"
+#include "dups/kill_step.h"
+
+namespace vorla {
+
+struct DupsSettings {
+  bool closeMatch = false;  // /C
+  bool makeCommon = false;  // /I
+  bool kill = false;        // /K: kill blocks instead of report lines
+  KillMode killMode = 0;
+  bool quiet = false;       // /Q
+};
+
+struct DupsIndex {
+  IndexSlot slot;
+  File* file = nullptr;
+};
+
+enum class ScanEnd { kDone, kStopped, kReadFailed };
+struct ScanResult {
+  ScanEnd end = ScanEnd::kDone;
+  std::string failedName;  // with kReadFailed
+  std::string error;
+};
+
+// Exact match, or isCloseMatch with /C; x is the record being examined.
+bool namesMatch(const DupsSettings& settings, const PackedName& x,
+                const PackedName& y);
+
+ScanResult scanOneIndex(Host& host, const DupsSettings& settings,
+                        const DupsIndex& index1, CommonIndex& common);
+ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
+                          const DupsIndex& index1, const DupsIndex& index2,
+                          CommonIndex& common);
+
+}  // namespace vorla
+
+#endif  // VORLA_DUPS_DUPS_SCAN_H_

@@ -1,0 +1,151 @@
+#include "dups/dups_tool.h"
+
+#include "core/command_line.h"
+#include "dups/dups_scan.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+
+const ToolInfo kDupsTool = {
+    "VORLA-DUPS", "Vorla-Dups Version 2.20   (12/12/92)",
+    "   List duplicate entries in a PCBoard 14.5(a) File Index"};
+
+namespace {
+
+struct DupsCommand {
+  DupsSettings settings;
+  std::string index1;
+  std::string index2;  // ".IDX" in one-index mode
+  std::string common;
+};
+
+DupsCommand readCommand(Host& host, const std::string& tail) {
+  DupsCommand command;
+  DupsSettings& s = command.settings;
+  CommandLine line = makeCommandLine(tail);
+  s.closeMatch = removeSwitch(line, "/C") != 0;
+  s.makeCommon = removeSwitch(line, "/I") != 0;
+  if (size_t at = removeSwitch(line, "/K"); at != 0) {
+    s.kill = true;
+    // The byte that followed /K now stands where it was; only 1 to 3 count.
+    char digit = line.text[at - 1];
+    if (digit >= '1' && digit <= '3') {
+      s.killMode = digit - '0';
+      line.text.erase(at - 1, 1);
+      line.text.push_back(' ');
+    }
+  }
+  s.quiet = removeSwitch(line, "/Q") != 0;
+  if (!s.quiet) printBanner(host, kDupsTool);
+  command.index1 = addDefaultExtension(nextWord(line), "IDX");
+  command.index2 = addDefaultExtension(nextWord(line), "IDX");
+  command.common = addDefaultExtension(nextWord(line), "IDX");
+  if (command.common == ".IDX") command.common = "COMMON.IDX";
+  return command;
+}
+
+void printDupsHelp(Host& host) {
+  printHelp(host,
+            {"VORLA-DUPS - No Index File Specified!", "",
+             "Syntax: VORLA-DUPS indexname[.IDX]  [indexname2[.IDX]]  [/Q]  [/I]  [/Kn]  [/C]",
+             "", "Where indexname[.IDX] is the name of the index file to check.", "",
+             "Where [indexname2[.IDX]] is the name of the index file to compare",
+             " against the first.  this is optional", "",
+             "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
+             "[/Q] supresses the header info from the output.", "",
+             "[/I] creates a file called COMMON.IDX containing the Index information",
+             " from the second Index when a file matches from the first index",
+             " or the Index information of DUPS from a single Index", "",
+             "[/Kn] Kill Duplicates. n:1=Prompt on all files",
+             "                         2=Prompt on different size file",
+             "                         3=Don't prompt at all", "",
+             "[/C] Use Close Match instead of Exact Match"});
+}
+
+int failed(Host& host, const std::string& action, const std::string& name,
+           const std::string& reason) {
+  host.reportFailure(kDupsTool.name, action, name, reason);
+  return kExitFailure;
+}
+
+// Opens an index read-only and loads its summary; 0 or the exit status.
+int openIndex(Host& host, const DupsSettings& settings, const std::string& name,
+              std::unique_ptr<File>* file, DupsIndex* index) {
+  std::string err;
+  *file = openFile(host, name, OpenMode::kRead, &err);
+  if (!*file) return failed(host, "open", name, err);
+  index->file = file->get();
+  index->slot.fileName = name;
+  SummaryForm form = settings.quiet ? SummaryForm::kNone : SummaryForm::kFull;
+  if (!loadIndexSummary(host, **file, &index->slot, form, &err))
+    return failed(host, "read", name, err);
+  return 0;
+}
+
+}  // namespace
+
+int runDups(Host& host, const std::string& tail) {
+  DupsCommand command = readCommand(host, tail);
+  const DupsSettings& settings = command.settings;
+  if (command.index1 == ".IDX") {
+    printDupsHelp(host);
+    return kExitUsage;
+  }
+  if (!openForReadingTest(host, command.index1)) {
+    printNotFound(host, command.index1);
+    return kExitFailure;
+  }
+  const bool twoIndexes = command.index2 != ".IDX";
+  if (twoIndexes && !openForReadingTest(host, command.index2)) {
+    printNotFound(host, command.index2);
+    return kExitFailure;
+  }
+  // The common index must never replace an index it is built from.
+  if (settings.makeCommon &&
+      (sameFile(host, command.common, command.index1) ||
+       (twoIndexes && sameFile(host, command.common, command.index2))))
+    return failed(host, "write", command.common,
+                  "it is one of the indexes to check");
+
+  CommonIndex common;
+  common.enabled = settings.makeCommon;
+  common.name = command.common;
+  if (!twoIndexes) {
+    Overwrite answer = prepareCommon(host, kDupsTool, common);
+    if (answer == Overwrite::kDeclined) return kExitOk;
+    if (answer == Overwrite::kFailed) return kExitFailure;
+  }
+
+  std::unique_ptr<File> file1, file2;
+  DupsIndex index1, index2;
+  if (int status = openIndex(host, settings, command.index1, &file1, &index1))
+    return status;
+  std::string err;
+  switch (checkSpaceAndCreate(host, common, index1.slot.info.fileLength, &err)) {
+    case CreateResult::kCreated: break;
+    case CreateResult::kNoSpace: return kExitFailure;
+    case CreateResult::kFailed: return failed(host, "create", common.name, err);
+  }
+
+  ScanResult result;
+  if (twoIndexes) {
+    if (int status = openIndex(host, settings, command.index2, &file2, &index2)) {
+      abandonCommon(common);
+      return status;
+    }
+    result = scanTwoIndexes(host, settings, index1, index2, common);
+  } else {
+    result = scanOneIndex(host, settings, index1, common);
+  }
+  if (result.end == ScanEnd::kReadFailed) {
+    abandonCommon(common);
+    return failed(host, "read", result.failedName, result.error);
+  }
+  // Also after Esc: the records written so far make a complete index.
+  const IndexSlot& source = twoIndexes ? index2.slot : index1.slot;
+  if (!finishCommon(common, source.paths, &err))
+    return failed(host, "write", common.name, err);
+  return kExitOk;
+}
+
+}  // namespace vorla

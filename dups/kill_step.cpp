@@ -1,0 +1,100 @@
+#include "dups/kill_step.h"
+
+#include <cctype>
+
+#include "core/index_file.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+namespace {
+
+bool isRemovedByte(uint8_t b) { return b <= 32 || b == 127; }
+
+// " 512 " or "-1 ": a sign place, the digits and a blank.
+std::string sizeText(int64_t size) {
+  return (size < 0 ? "-" : " ") + std::to_string(size < 0 ? -size : size) + " ";
+}
+
+// A stored name holds no path of its own and no wildcard.
+bool plainFileName(const PackedName& name) {
+  for (uint8_t b : name)
+    if (b == '\\' || b == '/' || b == ':' || b == '?' || b == '*') return false;
+  return true;
+}
+
+}  // namespace
+
+std::string fullFilePath(const PathEntry* path, const PackedName& name) {
+  std::string text = (path ? pathText(*path) : std::string()) + displayName(name);
+  std::string full;
+  for (char c : text)
+    if (!isRemovedByte(static_cast<uint8_t>(c))) full += c;
+  return full;
+}
+
+bool killTarget(Host& host, const PathEntry* path, const PackedName& name,
+                std::string* hostPath) {
+  std::string full = fullFilePath(path, name);
+  bool onDrive = full.size() >= 2 && full[1] == ':' &&
+                 std::isalpha(static_cast<unsigned char>(full[0]));
+  if (!onDrive || !plainFileName(name) ||
+      full.find_first_of("?*") != std::string::npos)
+    return false;
+  // resolveName keeps a mapped drive's paths inside its folder.
+  std::string err;
+  if (!resolveName(host, full, hostPath, &err)) return false;
+  return host.fs().kindOf(*hostPath) == EntryKind::kFile;
+}
+
+int64_t killTargetSize(Host& host, const std::string& hostPath, bool found) {
+  if (!found) return -1;
+  std::string err;
+  std::unique_ptr<File> file = host.fs().open(hostPath, OpenMode::kRead, &err);
+  uint64_t bytes = 0;
+  if (!file || !file->size(&bytes, &err)) return -1;
+  return static_cast<int64_t>(bytes);
+}
+
+KillOutcome killStep(Host& host, KillMode mode, const IndexSlot& slot1,
+                     const FileEntry& record1, const IndexSlot& slot2,
+                     const FileEntry& record2) {
+  const PathEntry* path1 = pathFor(slot1.paths, record1.pathNumber);
+  const PathEntry* path2 = pathFor(slot2.paths, record2.pathNumber);
+  std::string host1, host2;
+  bool found1 = killTarget(host, path1, record1.name, &host1);
+  bool found2 = killTarget(host, path2, record2.name, &host2);
+  int64_t size1 = killTargetSize(host, host1, found1);
+  int64_t size2 = killTargetSize(host, host2, found2);
+
+  host.printLine(fullFilePath(path1, record1.name) + "  " + sizeText(size1));
+  host.print(fullFilePath(path2, record2.name) + "  " + sizeText(size2));
+
+  // Both indexes listing one file is no duplicate: deleting it would lose
+  // the only copy, so it is never offered.
+  bool sameFile = found1 && found2 && host.fs().sameFile(host1, host2);
+  bool ask = !sameFile && (mode <= 1 || (mode == 2 && size1 != size2));
+  if (ask) {
+    host.print("  Delete it (Y/n)? ");
+    for (bool answered = false; !answered;) {
+      int key = host.readKey();
+      if (key == 'Y' || key == 'y' || key == kEnterKey) {
+        host.print("Y");
+        answered = true;
+      } else if (key == 'N' || key == 'n') {
+        host.printLine("N");
+        host.endLine();
+        return KillOutcome::kGoOn;
+      } else if (key == kEscKey || key == kEndOfInput) {
+        host.endLine();
+        return KillOutcome::kStop;
+      }
+    }
+  }
+  std::string err;
+  bool deleted = found2 && !sameFile && host.fs().remove(host2, &err);
+  host.printLine(deleted ? "      deleted!" : "      unable to delete!");
+  host.endLine();
+  return KillOutcome::kGoOn;
+}
+
+}  // namespace vorla

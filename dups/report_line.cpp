@@ -1,0 +1,70 @@
+#include "dups/report_line.h"
+
+#include "core/console_format.h"
+
+namespace vorla {
+namespace {
+
+constexpr std::string_view kLabelEnd = ": ";
+constexpr std::string_view kFileNumberText = "File # ";
+constexpr std::string_view kIsText = "is ";
+constexpr std::string_view kInPathText = " in path ";
+
+// The texts between the fields put the fields where the header says.
+static_assert(kReportColonColumn + kLabelEnd.size() + kFileNumberText.size() ==
+              kLabelledNumberColumn);
+static_assert(1 + kFileNumberText.size() == kPlainNumberColumn);
+static_assert(kLabelledNameColumn + kReportNameWidth + kInPathText.size() ==
+              kLabelledPathColumn);
+static_assert(kPlainNameColumn + kReportNameWidth + kInPathText.size() ==
+              kPlainPathColumn);
+// The number is at most 6 characters, so the name's column is never passed.
+static_assert(kLabelledNumberColumn + 6 <= kLabelledNameColumn - 3);
+static_assert(kPlainNumberColumn + 6 <= kPlainNameColumn - 3);
+
+void padTo(std::string& line, int column) {
+  if (line.size() < static_cast<size_t>(column - 1)) line.resize(column - 1, ' ');
+}
+
+std::string field(std::string_view line, int column, int width) {
+  size_t start = static_cast<size_t>(column - 1);
+  if (line.size() <= start) return {};
+  std::string text(line.substr(start, static_cast<size_t>(width)));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+    text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string reportLine(const std::string& label, uint32_t fileNumber,
+                       const PackedName& name, const std::string& pathText) {
+  const bool labelled = !label.empty();
+  std::string line;
+  if (labelled) {
+    line = label.substr(0, kReportLabelWidth);
+    padTo(line, kReportColonColumn);
+    line += kLabelEnd;
+  }
+  line += kFileNumberText;
+  line += trimLeft(formatCount(fileNumber, 6));
+  padTo(line, (labelled ? kLabelledNameColumn : kPlainNameColumn) -
+                  static_cast<int>(kIsText.size()));
+  line += kIsText;
+  line += displayName(name);
+  line += kInPathText;
+  line += pathText;
+  return line;
+}
+
+bool readLabelledLine(std::string_view line, ReportLineFields* fields) {
+  if (line.size() < static_cast<size_t>(kReportColonColumn) ||
+      line[kReportColonColumn - 1] != ':')
+    return false;
+  fields->label = field(line, 1, kReportLabelWidth);
+  fields->name = field(line, kLabelledNameColumn, kReportNameWidth);
+  fields->path = field(line, kLabelledPathColumn, kReportPathWidth);
+  return true;
+}
+
+}  // namespace vorla
