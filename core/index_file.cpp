@@ -86,10 +86,17 @@ void IndexWriter::addPath(const PathEntry& path) {
   writer_->write(path.bytes.data(), path.bytes.size());
 }
 
+void IndexWriter::abandon() {
+  // The buffer goes before the file it would flush into.
+  if (writer_) writer_->discard();
+  writer_.reset();
+  replacement_.abandon();
+}
+
 bool IndexWriter::finish(const IndexHeader& header, std::string* err) {
   if (!writer_->flush()) {
     *err = writer_->error();
-    replacement_.abandon();
+    abandon();
     return false;
   }
   writer_.reset();

@@ -62,7 +62,7 @@ class IndexWriter {
   void addRecord(const FileEntry& entry);
   void addPath(const PathEntry& path);
   bool finish(const IndexHeader& header, std::string* err);
-  void abandon() { replacement_.abandon(); }
+  void abandon();
 
  private:
   ReplacementFile replacement_;

@@ -123,5 +123,19 @@ TEST(IndexWriterTest, FailedWriteLeavesOldFile) {
   EXPECT_EQ(1u, fs.fileNames().size());
 }
 
+TEST(IndexWriterTest, AbandonWithRecordsStillBufferedLeavesNothing) {
+  MemoryFileSystem fs;
+  BufferConsole console;
+  Host host(fs, console);
+  {
+    IndexWriter writer(host);
+    std::string err;
+    ASSERT_TRUE(writer.begin("/new.idx", &err));
+    writer.addRecord(entry("A.ZIP", 0));
+    writer.abandon();
+  }
+  EXPECT_TRUE(fs.fileNames().empty());
+}
+
 }  // namespace
 }  // namespace vorla

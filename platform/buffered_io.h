@@ -37,6 +37,8 @@ class BufferedWriter {
   ~BufferedWriter();  // flushes; check flush() first to see the result
   void write(const void* data, size_t n);
   bool flush();
+  // Drops what is not written yet: the file is being abandoned.
+  void discard() { pending_.clear(); }
   uint64_t position() const { return position_ + pending_.size(); }
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
