@@ -137,5 +137,35 @@ TEST_F(DirsTest, RefusedListingGetsItsLineAndTheRunGoesOn) {
   EXPECT_EQ(listingOf({}), m.fs.contents("DIR2"));
 }
 
+// An index that exists but cannot be opened: its lines would all be
+// stripped, so nothing is touched.
+TEST(DirsUnreadableIndexTest, StopsBeforeAnyListing) {
+  struct Refusing : MemoryFileSystem {
+    std::unique_ptr<File> open(const std::string& path, OpenMode mode,
+                               std::string* err) override {
+      if (path.find("BROKEN") != std::string::npos) {
+        *err = "Permission denied";
+        return nullptr;
+      }
+      return MemoryFileSystem::open(path, mode, err);
+    }
+  } fs;
+  BufferConsole console;
+  Host host(fs, console);
+  fs.addFile("CD1.IDX", testing::buildSortedIndex({entry("A.ZIP", 0)}, {"D:\\"}));
+  fs.addFile("BROKEN.IDX", testing::buildSortedIndex({entry("B.ZIP", 0)}, {"D:\\"}));
+  fs.addFile("IDX.LST", "CD1\r\nBROKEN\r\n");
+  fs.addFile("DIR1", listingOf({"A.ZIP", "B.ZIP"}));
+  EXPECT_EQ(kExitFailure, runDirs(host, "/q @idx.lst dir1"));
+  EXPECT_EQ("", console.out);
+  EXPECT_EQ("VORLA-DIRS: cannot read BROKEN.IDX: Permission denied\n", console.err);
+  EXPECT_EQ(listingOf({"A.ZIP", "B.ZIP"}), fs.contents("DIR1"));
+
+  // Named directly, it fails the existence test like any tool's input.
+  console.err.clear();
+  EXPECT_EQ(kExitFailure, runDirs(host, "/q broken dir1"));
+  EXPECT_EQ("\"BROKEN.IDX\" not found!\r\n", console.out);
+}
+
 }  // namespace
 }  // namespace vorla
