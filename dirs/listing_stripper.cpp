@@ -77,7 +77,12 @@ StripResult stripListingFile(Host& host, const std::string& name,
     }
   }
 
+  // A read-only listing is left as it is: the rename would not ask.
   std::string bytes, err;
+  if (!openFile(host, name, OpenMode::kReadWrite, &err)) {
+    host.reportFailure(kDirsTool.name, "write", name, err);
+    return StripResult::kFailed;
+  }
   if (!readFileBytes(host, name, &bytes, &err)) {
     host.reportFailure(kDirsTool.name, "read", name, err);
     return StripResult::kFailed;

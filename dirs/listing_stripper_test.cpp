@@ -182,6 +182,14 @@ TEST_F(StripFileTest, FailuresLeaveTheListingWhole) {
   EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
 }
 
+TEST_F(StripFileTest, ReadOnlyListingIsLeftAlone) {
+  m.fs.setReadOnly("pcb/files.dir", true);
+  EXPECT_EQ(StripResult::kFailed, strip("PCB\\FILES.DIR", true, true));
+  EXPECT_EQ("VORLA-DIRS: cannot write PCB\\FILES.DIR: Permission denied\n", m.console.err);
+  EXPECT_EQ(listing, m.fs.contents("pcb/files.dir"));
+  EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
+}
+
 TEST_F(StripFileTest, ListingThatIsNotThere) {
   EXPECT_EQ(StripResult::kNotFound, strip("PCB\\NONE.DIR", true, true));
   EXPECT_EQ("\"PCB\\NONE.DIR\" not found!\r\n", m.console.out);
