@@ -115,11 +115,17 @@ TEST(SearchIndexTest, DamagedHeadersStayInsideTheRecords) {
   down[2 * 3 + 1] = 0;
   EXPECT_FALSE(searchIndex(loadIndex(down), packName(numbered('B', 2))));
 
-  // Truncated inside the header and inside the records.
-  for (size_t cut : {size_t{0}, size_t{20}, size_t{128}, size_t{128 + 13 * 5 + 7}}) {
+  // Cut at every offset: only whole records are held, and a name in them
+  // is still found.
+  for (size_t cut = 0; cut <= bytes.size(); ++cut) {
     SearchIndex shortIndex = loadIndex(bytes.substr(0, cut));
-    EXPECT_LE(shortIndex.recordCount(), 5u);
-    for (int k = 0; k < 110; ++k) searchIndex(shortIndex, packName(numbered('B', k)));
+    uint32_t whole = cut < 128 ? 0 : static_cast<uint32_t>((cut - 128) / 13);
+    EXPECT_EQ(std::min(whole, 52u), shortIndex.recordCount());
+    for (int k = 0; k <= 101; ++k) {  // B(2j) is record j, 1 to 50
+      bool held = k % 2 == 0 && k >= 2 && k <= 100 && k / 2 < static_cast<int>(whole);
+      EXPECT_EQ(held, searchIndex(shortIndex, packName(numbered('B', k))))
+          << "cut " << cut << " k " << k;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/command_line.h"
+#include "core/text_file.h"
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -84,6 +85,23 @@ TEST(StripListingTest, LineEndsAndBytesAsRead) {
   EXPECT_EQ("", stripListing("", indexes).kept);
   // No index at all: every file line goes.
   EXPECT_EQ(crlf({"T"}), stripListing(crlf({"T", held}), {}).kept);
+}
+
+TEST(StripListingTest, RandomBytesLoseNoLine) {
+  std::vector<SearchIndex> indexes = indexesOf(mainIndex());
+  const char alphabet[] = " .|-\0HELDZIPhz\t\r\n\x1a";
+  uint32_t seed = 7;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) {
+      seed = seed * 1103515245 + 12345;
+      bytes += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    StrippedListing out = stripListing(bytes, indexes);
+    std::string all;
+    for (const std::string& line : splitTextLines(bytes)) all += line + "\r\n";
+    EXPECT_EQ(all.size(), out.kept.size() + out.missing.size());
+  }
 }
 
 class StripFileTest : public ::testing::Test {
