@@ -23,6 +23,7 @@ IndexOpen openIndexForSearch(Host& host, const std::string& name,
   if (!file || !readIndexInfo(*file, &info, err)) return IndexOpen::kFailed;
   index->bounds = info.bounds;
   index->records.resize(size_t{kFileEntrySize} * recordsInFile(info));
+  if (index->records.empty()) return IndexOpen::kOpened;
   size_t got = 0;
   if (!file->readAt(recordOffset(0), index->records.data(),
                     index->records.size(), &got, err))
