@@ -1,0 +1,74 @@
+#include "dirs/dir_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace vorla {
+namespace {
+
+// Name in columns 1-12, size ending in column 21, date from column 24.
+std::string fileLine(const std::string& name, const std::string& date = "01-27-94") {
+  std::string line = name;
+  line.resize(std::max<size_t>(line.size(), 12), ' ');
+  return line + "    12345  " + date + "  A file";
+}
+
+std::string keyText(std::string_view line) {
+  PackedName key = fileLineKey(line);
+  return std::string(key.begin(), key.end());
+}
+
+TEST(DirListingTest, LineKindsInOrder) {
+  struct Case {
+    std::string line;
+    LineKind kind;
+  } cases[] = {
+      {fileLine("FOO.ZIP"), LineKind::kFileLine},
+      {"README.TXT     123183  01-27-94  ", LineKind::kFileLine},
+      {fileLine("CRCK4.COM", "07-23-102"), LineKind::kFileLine},
+      {fileLine("foo.zip"), LineKind::kFileLine},
+      {"                              | more text", LineKind::kContinuationLine},
+      {std::string("\0 \0|x", 5), LineKind::kContinuationLine},
+      {"|", LineKind::kContinuationLine},
+      // A continuation mark wins over a date in the columns.
+      {" |.           xxxxxxxxxxx-xx-", LineKind::kContinuationLine},
+      {"\t| tab is not skipped", LineKind::kOtherLine},
+      {"", LineKind::kBlankLine},
+      {std::string("  \0  ", 5), LineKind::kBlankLine},
+      {"\t", LineKind::kOtherLine},
+      {fileLine("RS232TS2"), LineKind::kOtherLine},
+      {fileLine("FOO.ZIP", "1-27-94"), LineKind::kOtherLine},
+      {fileLine("FOO.ZIP", "1/27/94"), LineKind::kOtherLine},
+      {fileLine("FOO.ZIP").substr(0, 28), LineKind::kOtherLine},  // no col 29
+      {"FOO.ZIP      xxxxxxxxxxxx-xx-", LineKind::kFileLine},  // exactly 29
+      {"Name           Size      Date    Description", LineKind::kOtherLine},
+      {"============ ========  ========  =====", LineKind::kOtherLine},
+      {fileLine("ABCDEFGHIJKL.X"), LineKind::kOtherLine},  // dot in column 13
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.kind, classifyLine(c.line)) << "[" << c.line << "]";
+}
+
+TEST(DirListingTest, KeyFromColumnsOneToTwelve) {
+  struct Case {
+    std::string line;
+    std::string key;
+  } cases[] = {
+      {"FOO.ZIP", "FOO     ZIP"},
+      {"README.C", "README  C  "},
+      {"ABCDEFGH.TXT", "ABCDEFGHTXT"},
+      {"foo.zip", "foo     zip"},  // case kept
+      {"A.B.C", "A       B.C"},
+      {".PROFILE", "        PRO"},  // dot in column 1
+      {"ABCDEFGHI.TXT", "ABCDEFGH.TX"},  // the dot stays in the key
+      {"LONGNAME.EXTENSION", "LONGNAMEEXT"},
+      {"1ST.ZIP", "1ST     ZIP"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.key, keyText(fileLine(c.line))) << c.line;
+}
+
+}  // namespace
+}  // namespace vorla

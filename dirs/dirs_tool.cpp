@@ -1,0 +1,133 @@
+#include "dirs/dirs_tool.h"
+
+#include "core/command_line.h"
+#include "core/text_file.h"
+#include "dirs/listing_stripper.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+
+const ToolInfo kDirsTool = {
+    "VORLA-DIRS", "Vorla-Dirs Version 1.00   (07/22/93)",
+    "   Strip files not found in an .IDX from a DIR listing."};
+
+namespace {
+
+constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
+
+// A word that begins with "@" names a list of names.
+struct Argument {
+  std::string name;
+  bool isList = false;
+};
+
+Argument takeArgument(CommandLine& line) {
+  Argument arg;
+  arg.name = nextWord(line);
+  if (!arg.name.empty() && arg.name[0] == '@') {
+    arg.isList = true;
+    arg.name.erase(0, 1);
+  }
+  return arg;
+}
+
+void printSyntax(Host& host, bool noIndex, bool noListing) {
+  if (noIndex) host.printLine("VORLA-DIRS - No Index File Specified!");
+  if (noListing) host.printLine("VORLA-DIRS - No Dir File Specified!");
+  printHelp(host,
+            {"", "Syntax: VORLA-DIRS [@]indexname[.IDX]  [@]dirfile.ext [/Q] [/M]", "",
+             "Where indexname[.IDX] is the name of the index file to check.",
+             " and [dirfile.ext] is the text file to strip.",
+             " Either may be a file containing a list of files if preceeded by '@'", "",
+             "[/Q] supresses the header info from the output.", "",
+             "[/M] write missing files to seperate file.", "",
+             "[/B] rename origional file as .BAK istead of deleting it."});
+}
+
+// The names of a list, in order; empty items (blank lines) name nothing.
+bool readNameList(Host& host, const std::string& listName,
+                  std::vector<std::string>* names, std::string* err) {
+  std::string bytes;
+  if (!readFileBytes(host, listName, &bytes, err)) return false;
+  ItemReader reader(bytes);
+  while (!reader.atEnd()) {
+    std::string item = reader.nextItem();
+    if (!item.empty()) names->push_back(item);
+  }
+  return true;
+}
+
+}  // namespace
+
+int runDirs(Host& host, const std::string& tail) {
+  if (host.console().stdoutIsTerminal()) host.console().writeOut(kClearScreen);
+  CommandLine line = makeCommandLine(tail);
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  if (!quiet) printBanner(host, kDirsTool);
+  StripOptions options;
+  options.writeMissing = removeSwitch(line, "/M") != 0;
+  options.keepBackup = removeSwitch(line, "/B") != 0;
+  Argument index = takeArgument(line);
+  Argument listing = takeArgument(line);
+
+  if (index.name.empty() || listing.name.empty()) {
+    printSyntax(host, index.name.empty(), listing.name.empty());
+    return kExitUsage;
+  }
+  std::string indexTested =
+      index.isList ? index.name : addDefaultExtension(index.name, "IDX");
+  if (!openForReadingTest(host, indexTested)) {
+    printNotFound(host, indexTested);
+    return kExitFailure;
+  }
+  if (!openForReadingTest(host, listing.name)) {
+    printNotFound(host, listing.name);
+    return kExitFailure;
+  }
+
+  // Every index is read before any listing is touched: an index that
+  // exists but cannot be read would make the run strip lines it holds.
+  std::string err;
+  std::vector<std::string> indexNames;
+  if (!index.isList) {
+    indexNames.push_back(index.name);
+  } else if (!readNameList(host, index.name, &indexNames, &err)) {
+    host.reportFailure(kDirsTool.name, "read", index.name, err);
+    return kExitFailure;
+  }
+  std::vector<SearchIndex> indexes;
+  for (const std::string& name : indexNames) {
+    SearchIndex found;
+    switch (openIndexForSearch(host, name, &found, &err)) {
+      case IndexOpen::kOpened:
+        indexes.push_back(std::move(found));
+        break;
+      case IndexOpen::kNotFound:  // an index of a list contributes nothing
+        if (!index.isList) {
+          printNotFound(host, found.name);
+          return kExitFailure;
+        }
+        break;
+      case IndexOpen::kFailed:
+        host.reportFailure(kDirsTool.name, "read", found.name, err);
+        return kExitFailure;
+    }
+  }
+
+  std::vector<std::string> listingNames;
+  if (!listing.isList) {
+    listingNames.push_back(listing.name);
+  } else if (!readNameList(host, listing.name, &listingNames, &err)) {
+    host.reportFailure(kDirsTool.name, "read", listing.name, err);
+    return kExitFailure;
+  }
+  int status = kExitOk;
+  for (const std::string& name : listingNames) {
+    host.printLine("Dir File: " + name);
+    if (stripListingFile(host, name, options, indexes) != StripResult::kDone)
+      status = kExitFailure;
+  }
+  return status;
+}
+
+}  // namespace vorla

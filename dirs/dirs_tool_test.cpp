@@ -1,0 +1,171 @@
+#include "dirs/dirs_tool.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/fixtures.h"
+
+namespace vorla {
+namespace {
+
+using testing::crlf;
+using testing::entry;
+
+std::string fileLine(const std::string& name) {
+  std::string line = name;
+  line.resize(12, ' ');
+  return line + "    12345  01-27-94  Description";
+}
+
+const std::string kHelp = crlf(
+    {"", "Syntax: VORLA-DIRS [@]indexname[.IDX]  [@]dirfile.ext [/Q] [/M]", "",
+     "Where indexname[.IDX] is the name of the index file to check.",
+     " and [dirfile.ext] is the text file to strip.",
+     " Either may be a file containing a list of files if preceeded by '@'", "",
+     "[/Q] supresses the header info from the output.", "",
+     "[/M] write missing files to seperate file.", "",
+     "[/B] rename origional file as .BAK istead of deleting it."});
+
+std::string listingOf(std::initializer_list<std::string> names) {
+  std::string out = crlf({"Area"});
+  for (const std::string& n : names) out += crlf({fileLine(n)});
+  return out;
+}
+
+class DirsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.fs.addFile("CD1.IDX", testing::buildSortedIndex({entry("A.ZIP", 0)}, {"D:\\"}));
+    m.fs.addFile("CD2.IDX", testing::buildSortedIndex({entry("B.ZIP", 0)}, {"E:\\"}));
+    m.fs.addFile("DIR1", listingOf({"A.ZIP", "B.ZIP", "C.ZIP"}));
+    m.fs.addFile("DIR2", listingOf({"B.ZIP", "D.ZIP"}));
+  }
+  testing::MemoryHost m;
+};
+
+TEST_F(DirsTest, BannerAndDirectIndex) {
+  EXPECT_EQ(kExitOk, m.run(runDirs, "cd1 dir1"));
+  EXPECT_EQ(0u, m.console.out.find(
+                    crlf({"", "Vorla-Dirs Version 1.00   (07/22/93)",
+                          "   Strip files not found in an .IDX from a DIR listing."})));
+  EXPECT_EQ(std::string::npos, m.console.out.find('\x1b'));  // not a terminal
+  EXPECT_EQ(crlf({"", "Dir File: DIR1"}),
+            m.console.out.substr(m.console.out.size() - 18));
+  EXPECT_EQ(listingOf({"A.ZIP"}), m.fs.contents("DIR1"));
+  EXPECT_EQ(4u, m.fs.fileNames().size());  // no DEL, BAK or working file
+}
+
+TEST_F(DirsTest, ClearsTheScreenOnlyOnATerminal) {
+  m.console.terminal = true;
+  EXPECT_EQ(kExitOk, m.run(runDirs, "/Q cd1 dir1"));
+  EXPECT_EQ("\x1b[2J\x1b[H" + crlf({"Dir File: DIR1"}), m.console.out);
+}
+
+TEST_F(DirsTest, ListsOfIndexesAndListings) {
+  // LF line ends, quotes, a comma, a blank line, Ctrl-Z; missing entries.
+  m.fs.addFile("INDEXES.LST", "  NOPE\ncd2.bak,\"CD1\"\n\nGONE.IDX\x1a" "CD9\n");
+  m.fs.addFile("DIRS.LST", "DIR1\r\nMISSING\r\nDIR2\r\n");
+  EXPECT_EQ(kExitFailure, m.run(runDirs, "@indexes.lst @dirs.lst /q /m"));
+  EXPECT_EQ(crlf({"Dir File: DIR1", "Dir File: MISSING", "\"MISSING\" not found!",
+                  "Dir File: DIR2"}),
+            m.console.out);
+  EXPECT_EQ("", m.console.err);
+  EXPECT_EQ(listingOf({"A.ZIP", "B.ZIP"}), m.fs.contents("DIR1"));
+  EXPECT_EQ(crlf({fileLine("C.ZIP")}), m.fs.contents("DIR1.DEL"));
+  EXPECT_EQ(listingOf({"B.ZIP"}), m.fs.contents("DIR2"));
+  EXPECT_EQ(crlf({fileLine("D.ZIP")}), m.fs.contents("DIR2.DEL"));
+  EXPECT_FALSE(m.fs.exists("MISSING"));
+  EXPECT_FALSE(m.fs.exists("MISSING.DEL"));
+}
+
+TEST_F(DirsTest, SwitchesFoundInsideWords) {
+  EXPECT_EQ(kExitOk, m.run(runDirs, "cd2/b/Q dir1/m"));
+  EXPECT_EQ(crlf({"Dir File: DIR1"}), m.console.out);
+  EXPECT_EQ(listingOf({"B.ZIP"}), m.fs.contents("DIR1"));
+  EXPECT_TRUE(m.fs.exists("DIR1.DEL"));
+  EXPECT_TRUE(m.fs.exists("DIR1.BAK"));
+}
+
+TEST_F(DirsTest, ErrorBlock) {
+  struct Case {
+    std::string tail;
+    std::string first;
+  } cases[] = {
+      {"/q", "VORLA-DIRS - No Index File Specified!\r\nVORLA-DIRS - No Dir File Specified!\r\n"},
+      {"/q @ dir1", "VORLA-DIRS - No Index File Specified!\r\n"},
+      {"/q cd1", "VORLA-DIRS - No Dir File Specified!\r\n"},
+      {"/q cd1 @", "VORLA-DIRS - No Dir File Specified!\r\n"},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryHost h;
+    EXPECT_EQ(kExitUsage, h.run(runDirs, c.tail));
+    EXPECT_EQ(c.first + kHelp, h.console.out) << c.tail;
+  }
+}
+
+TEST_F(DirsTest, NotFoundLines) {
+  struct Case {
+    std::string tail;
+    std::string line;
+  } cases[] = {
+      {"/q cd3 dir1", "\"CD3.IDX\" not found!"},  // the name as it is opened
+      {"/q @cd1 dir1", "\"CD1\" not found!"},    // a list gets no extension
+      {"/q cd1 dir3", "\"DIR3\" not found!"},
+      {"/q cd1 @dirs.lst", "\"DIRS.LST\" not found!"},
+      {"/q cd3 dir3", "\"CD3.IDX\" not found!"},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryHost h;
+    h.fs.addFile("CD1.IDX", testing::buildSortedIndex({entry("A.ZIP", 0)}, {"D:\\"}));
+    h.fs.addFile("DIR1", listingOf({"A.ZIP"}));
+    EXPECT_EQ(kExitFailure, h.run(runDirs, c.tail));
+    EXPECT_EQ(crlf({c.line}), h.console.out) << c.tail;
+    EXPECT_EQ(2u, h.fs.fileNames().size());
+  }
+  // Typed with its extension, the index is found as before.
+  EXPECT_EQ(kExitOk, m.run(runDirs, "/q cd1.idx dir2"));
+}
+
+TEST_F(DirsTest, RefusedListingGetsItsLineAndTheRunGoesOn) {
+  m.fs.addFile("OLD.DEL", listingOf({"A.ZIP"}));
+  m.fs.addFile("DIRS.LST", "OLD.DEL\r\nDIR2\r\n");
+  EXPECT_EQ(kExitFailure, m.run(runDirs, "/q /m cd1 @dirs.lst"));
+  EXPECT_EQ(crlf({"Dir File: OLD.DEL", "Dir File: DIR2"}), m.console.out);
+  EXPECT_EQ("VORLA-DIRS: cannot strip OLD.DEL: its missing-files name OLD.DEL"
+            " is the listing itself\n",
+            m.console.err);
+  EXPECT_EQ(listingOf({"A.ZIP"}), m.fs.contents("OLD.DEL"));
+  EXPECT_EQ(listingOf({}), m.fs.contents("DIR2"));
+}
+
+// An index that exists but cannot be opened: its lines would all be
+// stripped, so nothing is touched.
+TEST(DirsUnreadableIndexTest, StopsBeforeAnyListing) {
+  struct Refusing : MemoryFileSystem {
+    std::unique_ptr<File> open(const std::string& path, OpenMode mode,
+                               std::string* err) override {
+      if (path.find("BROKEN") != std::string::npos) {
+        *err = "Permission denied";
+        return nullptr;
+      }
+      return MemoryFileSystem::open(path, mode, err);
+    }
+  } fs;
+  BufferConsole console;
+  Host host(fs, console);
+  fs.addFile("CD1.IDX", testing::buildSortedIndex({entry("A.ZIP", 0)}, {"D:\\"}));
+  fs.addFile("BROKEN.IDX", testing::buildSortedIndex({entry("B.ZIP", 0)}, {"D:\\"}));
+  fs.addFile("IDX.LST", "CD1\r\nBROKEN\r\n");
+  fs.addFile("DIR1", listingOf({"A.ZIP", "B.ZIP"}));
+  EXPECT_EQ(kExitFailure, runDirs(host, "/q @idx.lst dir1"));
+  EXPECT_EQ("", console.out);
+  EXPECT_EQ("VORLA-DIRS: cannot read BROKEN.IDX: Permission denied\n", console.err);
+  EXPECT_EQ(listingOf({"A.ZIP", "B.ZIP"}), fs.contents("DIR1"));
+
+  // Named directly, it fails the existence test like any tool's input.
+  console.err.clear();
+  EXPECT_EQ(kExitFailure, runDirs(host, "/q broken dir1"));
+  EXPECT_EQ("\"BROKEN.IDX\" not found!\r\n", console.out);
+}
+
+}  // namespace
+}  // namespace vorla

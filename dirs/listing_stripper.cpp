@@ -1,0 +1,121 @@
+#include "dirs/listing_stripper.h"
+
+#include <memory>
+
+#include "core/command_line.h"
+#include "core/text_file.h"
+#include "dirs/dir_listing.h"
+#include "dirs/dirs_tool.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+
+StrippedListing stripListing(std::string_view bytes,
+                             const std::vector<SearchIndex>& indexes) {
+  StrippedListing out;
+  bool keep = true;
+  for (const std::string& line : splitTextLines(bytes)) {
+    std::string* to = &out.kept;
+    switch (classifyLine(line)) {
+      case LineKind::kContinuationLine:
+        if (!keep) to = &out.missing;
+        break;
+      case LineKind::kFileLine:
+        keep = isInIndexes(indexes, fileLineKey(line));
+        if (!keep) to = &out.missing;
+        break;
+      case LineKind::kBlankLine:
+      case LineKind::kOtherLine:
+        break;
+    }
+    to->append(line).append("\r\n");
+  }
+  return out;
+}
+
+namespace {
+
+// One file written whole under a temporary name; commit() renames it over
+// its final name.
+struct PendingFile {
+  explicit PendingFile(Host& host, std::string name)
+      : name(std::move(name)), file(host) {}
+  bool write(const std::string& bytes, std::string* err) {
+    return file.begin(name, err) &&
+           (bytes.empty() || file.file().writeAt(0, bytes.data(), bytes.size(), err));
+  }
+  std::string name;
+  ReplacementFile file;
+};
+
+}  // namespace
+
+StripResult stripListingFile(Host& host, const std::string& name,
+                             const StripOptions& options,
+                             const std::vector<SearchIndex>& indexes) {
+  if (!openForReadingTest(host, name)) {
+    printNotFound(host, name);
+    return StripResult::kNotFound;
+  }
+  // A listing that its own working name reaches is refused as well, though
+  // the stripped listing is built under a temporary name of its own.
+  struct Derived {
+    bool used;
+    const char* extension;
+    const char* what;
+  };
+  const Derived derived[] = {{true, "$$$", "working"},
+                             {options.writeMissing, "DEL", "missing-files"},
+                             {options.keepBackup, "BAK", "backup"}};
+  for (const Derived& d : derived) {
+    std::string other = addDefaultExtension(name, d.extension);
+    if (d.used && sameFile(host, name, other)) {
+      host.reportFailure(kDirsTool.name, "strip", name,
+                         std::string("its ") + d.what + " name " + other +
+                             " is the listing itself");
+      return StripResult::kRefused;
+    }
+  }
+
+  // A read-only listing is left as it is: the rename would not ask.
+  std::string bytes, err;
+  if (!openFile(host, name, OpenMode::kReadWrite, &err)) {
+    host.reportFailure(kDirsTool.name, "write", name, err);
+    return StripResult::kFailed;
+  }
+  if (!readFileBytes(host, name, &bytes, &err)) {
+    host.reportFailure(kDirsTool.name, "read", name, err);
+    return StripResult::kFailed;
+  }
+  StrippedListing result = stripListing(bytes, indexes);
+
+  // Written in full before anything is renamed; the listing is replaced
+  // last, so a failure never loses its dropped lines or its backup.
+  struct Step {
+    std::unique_ptr<PendingFile> file;
+    const std::string* bytes;
+  };
+  std::vector<Step> steps;
+  if (options.keepBackup)
+    steps.push_back({std::make_unique<PendingFile>(host, addDefaultExtension(name, "BAK")), &bytes});
+  if (options.writeMissing)
+    steps.push_back({std::make_unique<PendingFile>(host, addDefaultExtension(name, "DEL")),
+                     &result.missing});
+  steps.push_back({std::make_unique<PendingFile>(host, name), &result.kept});
+
+  for (Step& step : steps) {
+    if (!step.file->write(*step.bytes, &err)) {
+      host.reportFailure(kDirsTool.name, "write", step.file->name, err);
+      return StripResult::kFailed;
+    }
+  }
+  for (Step& step : steps) {
+    if (!step.file->file.commit(&err)) {
+      host.reportFailure(kDirsTool.name, "replace", step.file->name, err);
+      return StripResult::kFailed;
+    }
+  }
+  return StripResult::kDone;
+}
+
+}  // namespace vorla

@@ -1,0 +1,48 @@
+// Stripping one DIR listing: the lines of files that no index holds (and
+// their continuation lines) are dropped, or moved to the missing-files
+// listing (extension DEL) with /M; with /B the old listing is kept under the
+// extension BAK. The stripped listing replaces the old one by a rename, so
+// the listing never disappears and nothing is half written.
+#ifndef VORLA_DIRS_LISTING_STRIPPER_H_
+#define VORLA_DIRS_LISTING_STRIPPER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dirs/index_search.h"
+#include "platform/host.h"
+
+namespace vorla {
+
+struct StrippedListing {
+  std::string kept;     // the stripped listing, CR LF lines
+  std::string missing;  // the dropped lines, CR LF lines
+};
+
+// The keep flag starts as "found" and is set by each file line only, so a
+// continuation line follows the last file line above it, headers between
+// them notwithstanding.
+StrippedListing stripListing(std::string_view bytes,
+                             const std::vector<SearchIndex>& indexes);
+
+struct StripOptions {
+  bool writeMissing = false;  // /M
+  bool keepBackup = false;    // /B
+};
+
+enum class StripResult {
+  kDone,
+  kNotFound,  // the "not found!" line was printed
+  kRefused,   // a derived name is the listing itself; reported, untouched
+  kFailed,    // a read, write or rename failed; reported
+};
+
+// Strips the listing of that name in place and writes its derived files.
+StripResult stripListingFile(Host& host, const std::string& name,
+                             const StripOptions& options,
+                             const std::vector<SearchIndex>& indexes);
+
+}  // namespace vorla
+
+#endif  // VORLA_DIRS_LISTING_STRIPPER_H_

@@ -1,0 +1,218 @@
+#include "dirs/listing_stripper.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/command_line.h"
+#include "core/text_file.h"
+#include "tests/fixtures.h"
+
+namespace vorla {
+namespace {
+
+using testing::crlf;
+using testing::entry;
+
+std::string fileLine(const std::string& name, const std::string& text) {
+  std::string line = name;
+  line.resize(12, ' ');
+  return line + "    12345  01-27-94  " + text;
+}
+
+const std::string kMore = "                              | more";
+
+std::string mainIndex() {
+  return testing::buildSortedIndex(
+      {entry("HELD.ZIP", 0), entry("1ST.ZIP", 0), entry("_UNDER.ZIP", 0),
+       entry("ZED.ZIP", 0), entry("README.C", 0)},
+      {"C:\\FILES\\"});
+}
+
+std::vector<SearchIndex> indexesOf(const std::string& bytes) {
+  testing::MemoryHost m;
+  m.fs.addFile("MAIN.IDX", bytes);
+  std::vector<SearchIndex> indexes(1);
+  std::string err;
+  EXPECT_EQ(IndexOpen::kOpened, openIndexForSearch(m.host, "MAIN", &indexes[0], &err));
+  return indexes;
+}
+
+TEST(StripListingTest, KeepFlagAcrossLineKinds) {
+  std::string listing = crlf({
+      "Title of the area",
+      kMore + " before any file line",
+      fileLine("HELD.ZIP", "kept"),
+      kMore + " of HELD",
+      fileLine("GONE.ZIP", "dropped"),
+      "",
+      "A header between",
+      kMore + " still GONE's",
+      fileLine("held.zip", "lower case is not HELD"),
+      kMore + " of held",
+      fileLine("1ST.ZIP", "group 0"),
+      fileLine("_UNDER.ZIP", "group 26"),
+      fileLine("ZED.ZIP", "group 26"),
+      fileLine("README.C", "short extension"),
+      fileLine("NODOT", "no dot: other line"),
+      "GONE2.ZIP       12345  1-27-94  date off the columns",
+      kMore + " of 1-27-94 line follows README.C",
+  });
+  StrippedListing out = stripListing(listing, indexesOf(mainIndex()));
+  EXPECT_EQ(crlf({"Title of the area", kMore + " before any file line",
+                  fileLine("HELD.ZIP", "kept"), kMore + " of HELD", "",
+                  "A header between", fileLine("1ST.ZIP", "group 0"),
+                  fileLine("_UNDER.ZIP", "group 26"), fileLine("ZED.ZIP", "group 26"),
+                  fileLine("README.C", "short extension"),
+                  fileLine("NODOT", "no dot: other line"),
+                  "GONE2.ZIP       12345  1-27-94  date off the columns",
+                  kMore + " of 1-27-94 line follows README.C"}),
+            out.kept);
+  EXPECT_EQ(crlf({fileLine("GONE.ZIP", "dropped"), kMore + " still GONE's",
+                  fileLine("held.zip", "lower case is not HELD"), kMore + " of held"}),
+            out.missing);
+}
+
+TEST(StripListingTest, LineEndsAndBytesAsRead) {
+  std::vector<SearchIndex> indexes = indexesOf(mainIndex());
+  std::string held = fileLine("HELD.ZIP", "x\x01\xe9");
+  std::string gone = fileLine("GONE.ZIP", "y");
+  // LF-only, lone CR and a last line without an end; Ctrl-Z ends the data.
+  StrippedListing out = stripListing(
+      held + "\n" + gone + "\r" + kMore + "\n" + held + "\x1a" + gone, indexes);
+  EXPECT_EQ(crlf({held, held}), out.kept);
+  EXPECT_EQ(crlf({gone, kMore}), out.missing);
+  EXPECT_EQ("", stripListing("", indexes).kept);
+  // No index at all: every file line goes.
+  EXPECT_EQ(crlf({"T"}), stripListing(crlf({"T", held}), {}).kept);
+}
+
+TEST(StripListingTest, RandomBytesLoseNoLine) {
+  std::vector<SearchIndex> indexes = indexesOf(mainIndex());
+  const char alphabet[] = " .|-\0HELDZIPhz\t\r\n\x1a";
+  uint32_t seed = 7;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) {
+      seed = seed * 1103515245 + 12345;
+      bytes += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    StrippedListing out = stripListing(bytes, indexes);
+    std::string all;
+    for (const std::string& line : splitTextLines(bytes)) all += line + "\r\n";
+    EXPECT_EQ(all.size(), out.kept.size() + out.missing.size());
+  }
+}
+
+class StripFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.fs.addFile("pcb/files.dir", listing);
+    indexes = indexesOf(mainIndex());
+  }
+  StripResult strip(const std::string& name, bool missing, bool backup) {
+    StripOptions options;
+    options.writeMissing = missing;
+    options.keepBackup = backup;
+    return stripListingFile(m.host, name, options, indexes);
+  }
+
+  testing::MemoryHost m;
+  std::vector<SearchIndex> indexes;
+  std::string listing =
+      crlf({"Area", fileLine("HELD.ZIP", "a"), fileLine("GONE.ZIP", "b"), kMore});
+  std::string kept = crlf({"Area", fileLine("HELD.ZIP", "a")});
+  std::string missing = crlf({fileLine("GONE.ZIP", "b"), kMore});
+};
+
+TEST_F(StripFileTest, PlainRunLeavesOnlyTheListing) {
+  EXPECT_EQ(StripResult::kDone, strip("PCB\\FILES.DIR", false, false));
+  EXPECT_EQ(kept, m.fs.contents("pcb/files.dir"));
+  EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
+  EXPECT_EQ("", m.console.out + m.console.err);
+}
+
+TEST_F(StripFileTest, MissingFilesAndBackup) {
+  EXPECT_EQ(StripResult::kDone, strip("PCB\\FILES.DIR", true, true));
+  EXPECT_EQ(kept, m.fs.contents("pcb/files.dir"));
+  EXPECT_EQ(missing, m.fs.contents("pcb/FILES.DEL"));
+  EXPECT_EQ(listing, m.fs.contents("pcb/FILES.BAK"));
+  EXPECT_EQ(3u, m.fs.fileNames().size());
+
+  // Again: nothing missing now gives an empty DEL file; the old backup is
+  // replaced by the listing as it was before this run.
+  EXPECT_EQ(StripResult::kDone, strip("pcb/FILES.DIR", true, true));
+  EXPECT_EQ("", m.fs.contents("pcb/FILES.DEL"));
+  EXPECT_EQ(kept, m.fs.contents("pcb/FILES.BAK"));
+  EXPECT_EQ(kept, m.fs.contents("pcb/files.dir"));
+}
+
+TEST_F(StripFileTest, ListingWithoutExtension) {
+  m.fs.addFile("DIR1", listing);
+  EXPECT_EQ(StripResult::kDone, strip("DIR1", true, true));
+  EXPECT_EQ(missing, m.fs.contents("DIR1.DEL"));
+  EXPECT_EQ(listing, m.fs.contents("DIR1.BAK"));
+  EXPECT_EQ(kept, m.fs.contents("DIR1"));
+}
+
+TEST_F(StripFileTest, DerivedNameThatIsTheListingIsRefused) {
+  struct Case {
+    std::string file;
+    bool missing, backup;
+    std::string reason;
+  } cases[] = {
+      {"FILES.$$$", false, false, "its working name FILES.$$$"},
+      {"files.del", true, false, "its missing-files name FILES.DEL"},
+      {"FILES.BAK", false, true, "its backup name FILES.BAK"},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryHost h;
+    h.fs.addFile(c.file, listing);
+    StripOptions options{c.missing, c.backup};
+    std::string name = upperCaseAscii(c.file);
+    EXPECT_EQ(StripResult::kRefused, stripListingFile(h.host, name, options, indexes));
+    EXPECT_EQ("VORLA-DIRS: cannot strip " + name + ": " + c.reason +
+                  " is the listing itself\n",
+              h.console.err);
+    EXPECT_EQ(listing, h.fs.contents(c.file));
+    EXPECT_EQ(1u, h.fs.fileNames().size());
+  }
+  // The same names without the switch that derives them are stripped.
+  m.fs.addFile("FILES.DEL", listing);
+  EXPECT_EQ(StripResult::kDone, strip("FILES.DEL", false, true));
+  EXPECT_EQ(kept, m.fs.contents("FILES.DEL"));
+}
+
+TEST_F(StripFileTest, FailuresLeaveTheListingWhole) {
+  m.fs.failWritesAfter = 10;
+  EXPECT_EQ(StripResult::kFailed, strip("PCB\\FILES.DIR", true, true));
+  EXPECT_EQ("VORLA-DIRS: cannot write PCB\\FILES.BAK: No space left on device\n",
+            m.console.err);
+  EXPECT_EQ(listing, m.fs.contents("pcb/files.dir"));
+  EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
+
+  m.console.err.clear();
+  m.fs.failWritesAfter = -1;
+  m.fs.failRenames = true;
+  EXPECT_EQ(StripResult::kFailed, strip("PCB\\FILES.DIR", true, false));
+  EXPECT_EQ(0u, m.console.err.find("VORLA-DIRS: cannot replace PCB\\FILES.DEL: "));
+  EXPECT_EQ(listing, m.fs.contents("pcb/files.dir"));
+  EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
+}
+
+TEST_F(StripFileTest, ReadOnlyListingIsLeftAlone) {
+  m.fs.setReadOnly("pcb/files.dir", true);
+  EXPECT_EQ(StripResult::kFailed, strip("PCB\\FILES.DIR", true, true));
+  EXPECT_EQ("VORLA-DIRS: cannot write PCB\\FILES.DIR: Permission denied\n", m.console.err);
+  EXPECT_EQ(listing, m.fs.contents("pcb/files.dir"));
+  EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
+}
+
+TEST_F(StripFileTest, ListingThatIsNotThere) {
+  EXPECT_EQ(StripResult::kNotFound, strip("PCB\\NONE.DIR", true, true));
+  EXPECT_EQ("\"PCB\\NONE.DIR\" not found!\r\n", m.console.out);
+  EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
+}
+
+}  // namespace
+}  // namespace vorla
