@@ -1,0 +1,238 @@
+#include "merge/merge_tool.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/console_format.h"
+#include "core/summary.h"
+
+namespace vorla {
+
+const ToolInfo kMergTool = {
+    "VORLA-MERG", "Vorla-Merg Version 1.00   (12/01/92)",
+    "   Combine two PCBoard 14.5(a) File Indexes into one"};
+
+namespace {
+
+// Records of one combined letter group and paths of the output are signed
+// 16-bit numbers in the tools that read it.
+constexpr int64_t kMaxGroupSize = 32767;
+
+const char* const kGroupLabels[kGroupCount] = {
+    "<", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z+"};
+
+struct Input {
+  IndexSlot slot;
+  std::unique_ptr<File> file;
+};
+
+struct Failure {
+  const char* action = "";
+  std::string name;
+  std::string reason;
+};
+
+std::string count8(int64_t value) { return trimLeft(formatCount(value, 8)); }
+
+// The group-wise copy trusts the header: letter starts that decrease or
+// pass the count, or a count the file cannot hold, would make a broken
+// output, so such an input is refused.
+bool checkInput(Host& host, const IndexSlot& slot) {
+  const IndexInfo& info = slot.info;
+  std::string name = "\"" + slot.fileName + "\"";
+  if (info.fileLength < kHeaderSize) {
+    host.printLine(name + " is too short to be an index file!");
+    return false;
+  }
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (info.bounds[g] > info.bounds[g + 1]) {
+      host.printLine(name + " is damaged: its letter starts are out of order!");
+      return false;
+    }
+  }
+  if (info.fileLength < pathTableOffset(info.header.count)) {
+    host.printLine(name + " is damaged: it holds " + count8(recordsInFile(info)) +
+                   " of the " + count8(info.header.count) + " files its header counts!");
+    return false;
+  }
+  return true;
+}
+
+// What the output's header fields can hold.
+bool checkLimits(Host& host, const IndexInfo& a, const IndexInfo& b) {
+  int64_t files = int64_t{a.header.count} + b.header.count;
+  if (files > kMaxFileCount) {
+    host.printLine("Cannot merge: " + count8(files) + " files in all, more than " +
+                   count8(kMaxFileCount) + "!");
+    return false;
+  }
+  for (int g = 0; g < kGroupCount; ++g) {
+    int64_t size = int64_t{a.bounds[g + 1]} - a.bounds[g] + b.bounds[g + 1] - b.bounds[g];
+    if (size > kMaxGroupSize) {
+      host.printLine("Cannot merge: " + count8(size) + " files in letter group " +
+                     kGroupLabels[g] + ", more than " + count8(kMaxGroupSize) + "!");
+      return false;
+    }
+  }
+  int64_t paths = int64_t{a.pathCount} + b.pathCount;
+  if (paths > kMaxPathCount) {
+    host.printLine("Cannot merge: " + count8(paths) + " paths in all, more than " +
+                   count8(kMaxPathCount) + "!");
+    return false;
+  }
+  return true;
+}
+
+// Group g's records of one input; false when the file ends early or a
+// record lies outside the group its header gives it.
+bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
+               bool* misplaced, Failure* failure) {
+  const LetterBounds& b = in.slot.info.bounds;
+  std::vector<FileEntry> records;
+  failure->action = "read";
+  failure->name = in.slot.fileName;
+  if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &failure->reason))
+    return false;
+  if (records.size() != b[g + 1] - b[g]) {
+    failure->reason = "file ended early";
+    return false;
+  }
+  for (FileEntry& r : records) {
+    if (letterIndex(r.name[0]) != g) {
+      *misplaced = true;
+      return false;
+    }
+    r.pathNumber = static_cast<uint16_t>(r.pathNumber + raise);
+    group->push_back(r);
+  }
+  return true;
+}
+
+// Steps through the 27 groups, one group of both inputs in memory at a
+// time, then both path tables; the output is renamed into place at the end.
+bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
+                 Failure* failure) {
+  IndexWriter writer(host);
+  failure->action = "create";
+  failure->name = outputName;
+  if (!writer.begin(outputName, &failure->reason)) return false;
+
+  const IndexInfo& a = inputs[0].slot.info;
+  const IndexInfo& b = inputs[1].slot.info;
+  uint16_t raise = static_cast<uint16_t>(inputs[0].slot.paths.size());
+  IndexHeader header;
+  header.count = static_cast<uint16_t>(a.header.count + b.header.count);
+  std::vector<FileEntry> group;
+  for (int g = 0; g < kGroupCount; ++g) {
+    host.print(kGroupLabels[g]);
+    if (g > 0) header.letterStarts[g - 1] = static_cast<uint16_t>(a.bounds[g] + b.bounds[g]);
+    group.clear();
+    for (int k = 0; k < 2; ++k) {
+      bool misplaced = false;
+      if (!readGroup(inputs[k], g, k == 0 ? 0 : raise, &group, &misplaced, failure)) {
+        host.endLine();
+        if (misplaced) {
+          host.printLine("\"" + inputs[k].slot.fileName +
+                         "\" is damaged: its letter starts do not match its records!");
+          failure->action = "";
+        }
+        return false;
+      }
+    }
+    std::stable_sort(group.begin(), group.end(), recordLess);
+    for (const FileEntry& r : group) writer.addRecord(r);
+  }
+  host.endLine();
+
+  for (int k = 0; k < 2; ++k)
+    for (const PathEntry& p : inputs[k].slot.paths) writer.addPath(p);
+  failure->action = "write";
+  failure->name = outputName;
+  return writer.finish(header, &failure->reason);
+}
+
+}  // namespace
+
+int runMerg(Host& host, const std::string& tail) {
+  CommandLine line = makeCommandLine(tail);
+  bool listOutput = removeSwitch(line, "/L") != 0;
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  if (!quiet) printBanner(host, kMergTool);
+  Input inputs[2];
+  for (Input& in : inputs) in.slot.fileName = addDefaultExtension(nextWord(line), "IDX");
+  std::string outputName = addDefaultExtension(nextWord(line), "IDX");
+  if (outputName == ".IDX") outputName = "COMMON.IDX";
+
+  if (inputs[0].slot.fileName == ".IDX" && inputs[1].slot.fileName == ".IDX") {
+    printHelp(host,
+              {"VORLA-MERG - No Index File Specified!", "",
+               "Syntax: VORLA-MERG indexname1[.IDX]  indexname2[.IDX]  [indexname3[.IDX]]",
+               "[/Q]  [/L]", "",
+               "Where indexname1[.IDX] and indexname2[.IDX] are the names of the index ",
+               " files to merge.", "",
+               "Where [indexname3[.IDX]] is the name of the index file to be created.",
+               " this is optional, if omitted COMMON.IDX will be used", "",
+               "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
+               "[/Q] supresses the header info from the output.", "",
+               "[/L] List the header info for the output file after creating it.", ""});
+    return kExitUsage;
+  }
+  for (const Input& in : inputs) {
+    if (!openForReadingTest(host, in.slot.fileName)) {
+      printNotFound(host, in.slot.fileName);
+      return kExitFailure;
+    }
+  }
+  // The overwrite question would delete an input before it is read.
+  for (const Input& in : inputs) {
+    if (sameFile(host, outputName, in.slot.fileName)) {
+      host.printLine("\"" + outputName + "\" cannot be both an input and the output!");
+      return kExitFailure;
+    }
+  }
+  switch (confirmOverwrite(host, kMergTool, outputName)) {
+    case Overwrite::kProceed: break;
+    case Overwrite::kDeclined: return kExitOk;
+    case Overwrite::kFailed: return kExitFailure;
+  }
+
+  SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kFull;
+  for (Input& in : inputs) {
+    std::string err;
+    in.file = openFile(host, in.slot.fileName, OpenMode::kRead, &err);
+    if (!in.file || !loadIndexSummary(host, *in.file, &in.slot, form, &err)) {
+      host.reportFailure(kMergTool.name, in.file ? "read" : "open", in.slot.fileName, err);
+      return kExitFailure;
+    }
+  }
+  if (!checkInput(host, inputs[0].slot) || !checkInput(host, inputs[1].slot) ||
+      !checkLimits(host, inputs[0].slot.info, inputs[1].slot.info))
+    return kExitFailure;
+  uint64_t required = inputs[0].slot.info.fileLength + inputs[1].slot.info.fileLength - kHeaderSize;
+  if (!checkDiskSpace(host, outputName, required, " required,")) return kExitFailure;
+
+  Failure failure;
+  if (!writeMerged(host, inputs, outputName, &failure)) {
+    if (*failure.action)
+      host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
+    return kExitFailure;
+  }
+  for (Input& in : inputs) in.file.reset();
+
+  if (listOutput) {
+    std::string err;
+    IndexSlot output;
+    output.fileName = outputName;
+    std::unique_ptr<File> file = openFile(host, outputName, OpenMode::kRead, &err);
+    if (!file || !loadIndexSummary(host, *file, &output, form, &err)) {
+      host.reportFailure(kMergTool.name, file ? "read" : "open", outputName, err);
+      return kExitFailure;
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace vorla
