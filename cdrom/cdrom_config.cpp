@@ -1,6 +1,7 @@
 #include "cdrom/cdrom_config.h"
 
 #include "core/command_line.h"
+#include "core/text_file.h"
 #include "core/tool_frame.h"
 
 namespace vorla {
@@ -67,6 +68,29 @@ int findDiscDrive(Host& host, const std::string& driveLetters,
       return static_cast<int>(h) + 1;
   }
   return 0;
+}
+
+bool loadConfigAndDiscList(Host& host, std::string_view toolName,
+                           const std::string& configName, CdromConfig* config,
+                           std::string* discListBytes) {
+  if (!openForReadingTest(host, configName)) {
+    printNotFound(host, configName);
+    return false;
+  }
+  std::string err;
+  if (!readCdromConfig(host, configName, config, &err)) {
+    host.reportFailure(toolName, "read", configName, err);
+    return false;
+  }
+  if (!openForReadingTest(host, config->discListPath)) {
+    printNotFound(host, config->discListPath);
+    return false;
+  }
+  if (!readFileBytes(host, config->discListPath, discListBytes, &err)) {
+    host.reportFailure(toolName, "read", config->discListPath, err);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vorla

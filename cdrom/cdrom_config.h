@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text_file.h"
@@ -44,6 +45,13 @@ struct CdromConfig {
 CdromConfig parseCdromConfig(std::string_view bytes);
 bool readCdromConfig(Host& host, const std::string& name, CdromConfig* config,
                      std::string* err);
+
+// How both tools start: the configuration, then the disc list it names,
+// with the not-found line for either or a failure report. False ends the
+// tool with status 1.
+bool loadConfigAndDiscList(Host& host, std::string_view toolName,
+                           const std::string& configName, CdromConfig* config,
+                           std::string* discListBytes);
 
 struct DiscRecord {
   std::string discName;

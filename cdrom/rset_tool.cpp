@@ -142,25 +142,10 @@ int runRset(Host& host, const std::string& tail) {
                "[/Q] supresses the header info from the output.", ""});
     return kExitUsage;
   }
-  if (!openForReadingTest(host, configName)) {
-    printNotFound(host, configName);
-    return kExitFailure;
-  }
-  std::string err;
   CdromConfig config;
-  if (!readCdromConfig(host, configName, &config, &err)) {
-    host.reportFailure(kRsetTool.name, "read", configName, err);
-    return kExitFailure;
-  }
-  if (!openForReadingTest(host, config.discListPath)) {
-    printNotFound(host, config.discListPath);
-    return kExitFailure;
-  }
   std::string listBytes;
-  if (!readFileBytes(host, config.discListPath, &listBytes, &err)) {
-    host.reportFailure(kRsetTool.name, "read", config.discListPath, err);
+  if (!loadConfigAndDiscList(host, kRsetTool.name, configName, &config, &listBytes))
     return kExitFailure;
-  }
 
   int status = kExitOk;
   DiscList discList(std::move(listBytes));
@@ -173,6 +158,7 @@ int runRset(Host& host, const std::string& tail) {
                       : kOfflineMark;
     disc.state = static_cast<int16_t>(h);
     if (openForReadingTest(host, record.indexPath)) {
+      std::string err;
       if (!markIndexDrive(host, record.indexPath, mark, &err)) {
         host.reportFailure(kRsetTool.name, "write", record.indexPath, err);
         status = kExitFailure;

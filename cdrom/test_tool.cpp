@@ -92,30 +92,16 @@ int runTest(Host& host, const std::string& tail) {
                        "no output file named");
     return kExitUsage;
   }
-  if (!openForReadingTest(host, configName)) {
-    printNotFound(host, configName);
-    return kExitFailure;
-  }
-  std::string err;
   CdromConfig config;
-  if (!readCdromConfig(host, configName, &config, &err)) {
-    host.reportFailure(kTestTool.name, "read", configName, err);
-    return kExitFailure;
-  }
-  if (!openForReadingTest(host, config.discListPath)) {
-    printNotFound(host, config.discListPath);
-    return kExitFailure;
-  }
   std::string listBytes;
-  if (!readFileBytes(host, config.discListPath, &listBytes, &err)) {
-    host.reportFailure(kTestTool.name, "read", config.discListPath, err);
+  if (!loadConfigAndDiscList(host, kTestTool.name, configName, &config, &listBytes))
     return kExitFailure;
-  }
   DiscList discs(std::move(listBytes));
 
   // The page is built under a temporary name, so callers never see half of
   // it and a failed run leaves the last good page in place.
   ReplacementFile page(host);
+  std::string err;
   if (!page.begin(outputName, &err)) {
     host.reportFailure(kTestTool.name, "create", outputName, err);
     return kExitFailure;
