@@ -31,7 +31,10 @@ bool haveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 // One tmux server of our own, ended with the test.
 class Tmux {
  public:
-  Tmux() : socket_("vorla-edit-test-" + std::to_string(::getpid())) {}
+  Tmux() {
+    static int serial = 0;
+    socket_ = "vorla-edit-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+  }
   ~Tmux() { std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str()); }
 
   void start(const std::string& command, int columns, int rows) {
