@@ -31,23 +31,21 @@ bool haveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 // One tmux server of our own, ended with the test.
 class Tmux {
  public:
-  Tmux() {
-    static int serial = 0;
-    socket_ = "vorla-edit-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-  }
-  ~Tmux() { std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str()); }
+  // The server's socket lies in a folder of our own, removed with it.
+  Tmux() : socket_("'" + folder_.file("tmux") + "'") {}
+  ~Tmux() { std::system(("tmux -S " + socket_ + " kill-server >/dev/null 2>&1").c_str()); }
 
   void start(const std::string& command, int columns, int rows) {
-    std::string line = "tmux -L " + socket_ + " -f /dev/null new-session -d -x " +
+    std::string line = "tmux -S " + socket_ + " -f /dev/null new-session -d -x " +
                        std::to_string(columns) + " -y " + std::to_string(rows) +
                        " -s edit \"" + command + "\"";
     ASSERT_EQ(0, std::system(line.c_str())) << line;
   }
   std::string screen() {
-    return shellOutput("tmux -L " + socket_ + " capture-pane -p -t edit 2>/dev/null");
+    return shellOutput("tmux -S " + socket_ + " capture-pane -p -t edit 2>/dev/null");
   }
   void keys(const std::string& keys) {
-    std::system(("tmux -L " + socket_ + " send-keys -t edit " + keys).c_str());
+    std::system(("tmux -S " + socket_ + " send-keys -t edit " + keys).c_str());
   }
   // The screen once it shows the text, or "" after five seconds.
   std::string waitFor(const std::string& text) {
@@ -61,6 +59,7 @@ class Tmux {
   }
 
  private:
+  testing::TempFolder folder_;
   std::string socket_;
 };
 
