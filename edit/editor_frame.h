@@ -1,0 +1,45 @@
+// The editor's frame: the start-up screen (about box and status box),
+// loading an index into the state, the status line, the main menu with its
+// six items, and the alphabetical breakdown of item 4.
+#ifndef VORLA_EDIT_EDITOR_FRAME_H_
+#define VORLA_EDIT_EDITOR_FRAME_H_
+
+#include <string>
+
+#include "edit/editor_state.h"
+#include "platform/file_system.h"
+
+namespace vorla {
+
+extern const char* const kEditTitle;  // "Vorla-Edit Ver 1.20"
+
+// Clears the screen and draws the about box (rows 1-5) and the status box
+// (rows 20-25) with its labels.
+void drawStartScreen(Editor& editor);
+
+// Reads the index named by indexName: letter table, path table, status
+// line; clears every tag. False (and editor.failed) when it cannot be read.
+bool loadIndex(Editor& editor);
+// The header of an open index into letter-table column fileNo - 1; for
+// file 1 also the path table and the counts that go with it.
+bool readIndexHeader(EditorState& state, File& file, int fileNo, std::string* err);
+// indexName into indexDrive, indexDir, indexBase and indexExt.
+void splitIndexName(EditorState& state);
+void showStatusLine(Editor& editor);
+
+// Row 19: "Tag First:" and "Close Match:" with ON or OFF.
+void showMatchOptions(Editor& editor);
+// Letter groups of all entries from `row`, then the tagged count two rows
+// below, then the letter groups of the tagged entries.
+void showBreakdown(Editor& editor, int row);
+
+enum class MenuEnd {
+  kEsc,           // the user left; status 0
+  kNoIndexFiles,  // the chooser's folder holds no index; status 1
+  kFailed,        // editor.failed says what; status 1
+};
+MenuEnd runMainMenu(Editor& editor);
+
+}  // namespace vorla
+
+#endif  // VORLA_EDIT_EDITOR_FRAME_H_
