@@ -12,6 +12,9 @@ namespace vorla {
 void runFileList(Editor& editor);
 // Item 3, "Display / Edit Paths"; returns after writing the path table.
 void runPathList(Editor& editor);
+// Tag menu items 1 to 6 of the file list; returns when the operation is
+// done or abandoned, and the file list redraws its screen.
+void runTagOperation(Editor& editor, int item);
 // Item 5, called only with tagged entries: writes them to a new index.
 void writeTaggedToNewIndex(Editor& editor);
 // Item 6, called only with tagged entries: true once the user confirmed
