@@ -78,6 +78,11 @@ struct EditorState {
   bool tagFirst = false;    // /F, Alt-T in the tag menu
   bool closeMatch = false;  // /C, Alt-C in the tag menu
   std::string targetName;   // last name typed for "Write Tagged to new IDX"
+
+  // The tag menu's field texts, each offered again the next time.
+  std::string specText;                  // "Tag by FileSpec Match"
+  std::string fromPathText, toPathText;  // "Tag by Path Number"
+  std::string importName;                // the two imports
 };
 
 // The editor as its screens reach it: the host's files, the screen, the

@@ -1,0 +1,77 @@
+// Tag menu items 5 and 6: tagging the entries that a file list or a
+// VORLA-DUPS report names. A file list holds one file per line, as a full
+// path (drive and directory exactly as the index holds them, then the
+// name) or as a bare name or file spec. Of a report only the labelled
+// lines of a two-index run whose label is the edited index's name count.
+#include <string>
+
+#include "core/text_file.h"
+#include "core/tool_frame.h"
+#include "dups/report_line.h"
+#include "edit/edit_field.h"
+#include "edit/keys.h"
+#include "edit/tagging.h"
+
+namespace vorla {
+namespace {
+
+std::string trimmed(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return std::string(text.substr(0, end));
+}
+
+// Tags `name` in the path whose text is `path`; a path the index does not
+// hold tags nothing.
+bool tagInPath(Editor& editor, File& index, const std::string& name, const std::string& path) {
+  int32_t pathNo = findPath(editor.state, path);
+  if (pathNo < 0) return true;
+  return tagMatching(editor, index, name, pathNo);
+}
+
+}  // namespace
+
+bool tagFileListLine(Editor& editor, File& index, std::string_view line) {
+  size_t slash = line.rfind('\\');
+  if (slash == std::string_view::npos) return tagMatching(editor, index, std::string(line), kAnyPath);
+  return tagInPath(editor, index, trimmed(line.substr(slash + 1, 12)),
+                   trimmed(line.substr(0, slash + 1)));
+}
+
+bool tagReportLine(Editor& editor, File& index, std::string_view line) {
+  ReportLineFields fields;
+  if (!readLabelledLine(line, &fields) || fields.label != editor.state.indexName) return true;
+  return tagInPath(editor, index, fields.name, fields.path);
+}
+
+void runImport(Editor& editor, File& index, bool dupsReport) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  std::string name;
+  for (;;) {
+    screen.printAt(9, 1, "Enter FileName: ", kLightGreen);
+    FieldResult field = editField(screen, state.importName, 60, 9, 17, kPromptKeys,
+                                  kPromptKeys, true);
+    state.importName = field.value;
+    if (field.lastKey == kKeyEsc) return;
+    name = trimmed(field.value);
+    if (openForReadingTest(editor.host, name)) break;
+    screen.printAt(11, 1, "File Not Found!", kLightRed);
+    if (screen.readKey() == kKeyEsc) return;
+    screen.printAt(11, 1, std::string(15, ' '), kKeepColour);
+  }
+
+  std::string bytes, err;
+  if (!readFileBytes(editor.host, name, &bytes, &err)) {
+    editor.fail("read", name, err);
+    return;
+  }
+  for (const std::string& line : splitTextLines(bytes)) {
+    bool ok = dupsReport ? tagReportLine(editor, index, line)
+                         : tagFileListLine(editor, index, line);
+    if (!ok) return;
+    if (screen.pollKey() == kKeyEsc) break;
+  }
+}
+
+}  // namespace vorla

@@ -1,0 +1,61 @@
+// An editor on an index in memory, for the tests of the tag operations and
+// the writers: the index is loaded as the main menu would load it, keys
+// come from a script, and the tags can be read back with their counts.
+#ifndef VORLA_EDIT_TAG_TEST_FIXTURE_H_
+#define VORLA_EDIT_TAG_TEST_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "edit/editor_frame.h"
+#include "edit/editor_screens.h"
+#include "edit/keys.h"
+#include "tests/fixtures.h"
+
+namespace vorla {
+namespace testing {
+
+struct EditorOnIndex {
+  explicit EditorOnIndex(const std::string& indexBytes, const std::string& name = "MAIN.IDX") {
+    m.fs.addFile(name, indexBytes);
+    editor.state.indexName = name;
+    EXPECT_TRUE(loadIndex(editor));
+    editor.state.loadState = LoadState::kLoaded;
+  }
+
+  // Typed text: each character a key, "\r" Enter, "\x1b" Esc.
+  void keys(const std::string& text) { script.addText(text); }
+  void codes(const std::vector<int>& keys) { script.addKeys(keys); }
+
+  std::vector<uint32_t> tagged() const {
+    std::vector<uint32_t> numbers;
+    for (uint32_t n = 0; n < editor.state.fileCount; ++n)
+      if (editor.state.tags.test(n)) numbers.push_back(n);
+    return numbers;
+  }
+  // The three counts that tagEntry keeps agree with the tag bits.
+  void expectCountsInStep() const {
+    const EditorState& s = editor.state;
+    EXPECT_EQ(static_cast<int32_t>(tagged().size()), s.taggedCount);
+    EXPECT_EQ(s.taggedCount,
+              std::accumulate(s.pathTagCounts.begin(), s.pathTagCounts.end(), 0));
+    EXPECT_EQ(s.taggedCount, s.letterTable.column[kTaggedColumn][27]);
+  }
+  void tag(uint32_t entryNo) {
+    tagEntry(editor.state, 'A', 0, entryNo, kTagSet);
+  }
+  const ScreenImage& now() const { return screen.image(); }
+
+  MemoryHost m;
+  ScriptBackend script;
+  Screen screen{script};
+  Editor editor{m.host, screen};
+};
+
+}  // namespace testing
+}  // namespace vorla
+
+#endif  // VORLA_EDIT_TAG_TEST_FIXTURE_H_

@@ -1,0 +1,299 @@
+// Tag menu items 1 to 4 (duplicates, duplicates in a second index, file
+// spec, path numbers), tagging by a file spec, and the progress line.
+#include "edit/tagging.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/console_format.h"
+#include "core/index_file.h"
+#include "dups/close_match.h"
+#include "edit/edit_field.h"
+#include "edit/editor_frame.h"
+#include "edit/editor_screens.h"
+#include "edit/index_chooser.h"
+#include "edit/keys.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+namespace {
+
+constexpr int kFieldRow = 9;
+constexpr int kTitleRow = 11;
+constexpr int kProgressRow = 12;
+// How often a long pass shows the screen (and looks for Esc): the screen
+// is only cells in memory until it is shown.
+constexpr uint32_t kShowEvery = 64;
+
+// Path numbers are signed 16-bit, as everywhere the editor compares them.
+int32_t pathOf(const FileEntry& entry) { return static_cast<int16_t>(entry.pathNumber); }
+
+bool sameNames(const EditorState& state, const FileEntry& current, const FileEntry& other) {
+  return state.closeMatch ? isCloseMatch(current.name, other.name) : current.name == other.name;
+}
+
+void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, int mode) {
+  tagEntry(state, entry.name, pathOf(entry), entryNo, mode);
+}
+
+void passProgress(Editor& editor, uint32_t entryNo) {
+  showTagProgress(editor, entryNo);
+  if (entryNo % kShowEvery == 0) editor.screen.show();
+}
+
+bool readFailed(Editor& editor, const RecordReader& reader) {
+  if (reader.ok()) return false;
+  editor.fail("read", editor.state.indexName, reader.error());
+  return true;
+}
+
+// Entry n by its position; false past the end of the file or on an error
+// (*err then says which).
+bool readEntryAt(File& index, uint32_t n, FileEntry* entry, std::string* err) {
+  uint8_t bytes[kFileEntrySize];
+  size_t got = 0;
+  err->clear();
+  if (!index.readAt(recordOffset(n), bytes, sizeof bytes, &got, err)) return false;
+  if (got < sizeof bytes) return false;
+  *entry = decodeFileEntry(bytes);
+  return true;
+}
+
+// The entries of letter group g of the edited index, kept inside 0..count.
+void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end) {
+  const auto& column = state.letterTable.column[kIndexColumn];
+  int64_t count = state.fileCount;
+  *start = static_cast<uint32_t>(std::clamp<int64_t>(column[g], 0, count));
+  *end = static_cast<uint32_t>(std::clamp<int64_t>(column[g + 1], 0, count));
+}
+
+// Item 1: every member of a group of equal names but the first; with
+// tagFirst the first too; with close match every member but the last.
+bool tagDuplicates(Editor& editor, File& index) {
+  EditorState& state = editor.state;
+  editor.screen.printAt(kTitleRow, 1, "Tagging Duplicate Files", kLightGreen);
+  FileEntry first, previous, current;
+  bool inGroup = false;  // the first entry starts a group, it joins none
+  int64_t pending = 0;   // the group's first entry while untagged, else -1
+  RecordReader reader(index, 0);
+  uint32_t c = 0;
+  for (; c < state.fileCount && reader.next(&current); ++c) {
+    if (inGroup && sameNames(state, current, first)) {
+      if (pending >= 0 && (state.tagFirst || state.closeMatch)) {
+        tag(state, first, static_cast<uint32_t>(pending), kTagSet);
+        pending = -1;
+      }
+      tag(state, current, c, kTagSet);
+    } else {
+      if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, kTagToggle);
+      first = current;
+      inGroup = true;
+      pending = c;
+    }
+    passProgress(editor, c);
+    previous = current;
+  }
+  if (readFailed(editor, reader)) return false;
+  if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, kTagToggle);
+  return true;
+}
+
+// Item 2: entries that also occur in a second index of the same folder.
+// One letter group of the second index is held at a time; each of its
+// entries serves at most one entry of the edited index.
+bool tagDuplicatesByIndex(Editor& editor, File& index) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  std::string name;
+  ChooseResult chosen = chooseIndex(editor, state.indexDrive + state.indexDir, name);
+  // The chooser's legend goes; the file list draws its own on return.
+  screen.clearBox(23, 4, 24, 77, kLightGrey);
+  if (chosen != ChooseResult::kChosen || name.empty()) return true;
+
+  screen.printAt(kTitleRow, 1, "Tagging Duplicate Files in " + name, kLightGreen);
+  std::string err;
+  std::unique_ptr<File> second = openFile(editor.host, name, OpenMode::kRead, &err);
+  if (!second) {
+    editor.fail("open", name, err);
+    return false;
+  }
+  if (!readIndexHeader(state, *second, 2, &err)) {
+    editor.fail("read", name, err);
+    return false;
+  }
+  const auto& column2 = state.letterTable.column[kSecondIndexColumn];
+  std::vector<FileEntry> bucket;
+  for (int g = 0; g < kGroupCount; ++g) {
+    int64_t c2 = int64_t{column2[g + 1]} - column2[g];
+    if (c2 <= 0 || column2[g] < 0) continue;
+    if (!readRecords(*second, static_cast<uint32_t>(column2[g]), static_cast<uint32_t>(c2),
+                     &bucket, &err)) {
+      editor.fail("read", name, err);
+      return false;
+    }
+    uint32_t start, end;
+    groupRange(state, g, &start, &end);
+    size_t k0 = 0;
+    RecordReader reader(index, start);
+    FileEntry current;
+    for (uint32_t f = start; f < end && reader.next(&current); ++f) {
+      for (size_t i = k0; i < bucket.size(); ++i) {
+        if (sameNames(state, current, bucket[i])) {
+          tag(state, current, f, kTagSet);
+          k0 = i + 1;
+          break;
+        }
+        if (current.name < bucket[i].name) break;
+        k0 = i;
+      }
+      passProgress(editor, f);
+    }
+    if (readFailed(editor, reader)) return false;
+  }
+  return true;
+}
+
+// Item 3.
+bool tagByFileSpec(Editor& editor, File& index) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  screen.printAt(kFieldRow, 1, "Enter FileSpec: ", kLightGreen);
+  FieldResult field = editField(screen, state.specText, 12, kFieldRow, 17, kPromptKeys,
+                                kPromptKeys, true);
+  state.specText = field.value;
+  if (field.lastKey == kKeyEsc) return true;
+  bool ok = tagMatching(editor, index, field.value, kAnyPath);
+  // The Esc that stopped a scan is left at the keyboard for the imports;
+  // here it would go on to leave the file list as well.
+  if (screen.keyWaiting() == kKeyEsc) screen.pollKey();
+  return ok;
+}
+
+// A path number typed counting from 1, asked until it names a path;
+// false on Esc.
+bool askPathNumber(Editor& editor, std::string& text, int col, int64_t* number) {
+  for (;;) {
+    FieldResult field = editField(editor.screen, text, 4, kFieldRow, col, kPromptKeys,
+                                  kPromptKeys, true);
+    text = field.value;
+    if (field.lastKey == kKeyEsc) return false;
+    *number = int64_t{numericValue(text)} - 1;
+    if (*number >= 0 && *number <= editor.state.pathCount - 1) return true;
+    editor.screen.beep(4096, 10);
+  }
+}
+
+// Item 4: every entry in the paths from .. to.
+bool tagByPathNumber(Editor& editor, File& index) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  screen.printAt(kFieldRow, 1, "From Path Number:      to Path Number: ", kLightGreen);
+  int64_t from, to;
+  if (!askPathNumber(editor, state.fromPathText, 19, &from)) return true;
+  if (!askPathNumber(editor, state.toPathText, 40, &to)) return true;
+  screen.printAt(kTitleRow, 1,
+                 "Tagging Files in Paths: " + std::to_string(from + 1) + " - " +
+                     std::to_string(to + 1),
+                 kLightGreen);
+  RecordReader reader(index, 0);
+  FileEntry entry;
+  for (uint32_t n = 0; n < state.fileCount && reader.next(&entry); ++n) {
+    int32_t p = pathOf(entry);
+    if (from <= p && p <= to) tag(state, entry, n, kTagSet);
+    passProgress(editor, n);
+  }
+  return !readFailed(editor, reader);
+}
+
+}  // namespace
+
+void showTagProgress(Editor& editor, uint32_t entryNo) {
+  editor.screen.printAt(kProgressRow, 1,
+                        formatCount(int64_t{entryNo} + 1, 7) + "  " +
+                            formatCount(editor.state.taggedCount, 7),
+                        kYellow);
+}
+
+int32_t findPath(const EditorState& state, const std::string& path) {
+  for (size_t i = 0; i < state.paths.size(); ++i)
+    if (pathText(state.paths[i]) == path) return static_cast<int32_t>(i);
+  return -1;
+}
+
+bool tagMatching(Editor& editor, File& index, const std::string& spec, int32_t pathFilter) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  FileMask mask = packFileMask(spec);
+  bool exact = std::find(mask.packed.begin(), mask.packed.end(), '?') == mask.packed.end();
+  screen.printAt(kTitleRow, 1, "Tagging Files matching: " + mask.display, kLightGreen);
+
+  uint32_t start = 0, end = state.fileCount;
+  if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
+  if (end <= start) return true;
+  auto passes = [&](const FileEntry& entry) {
+    return pathFilter < 0 || pathOf(entry) == pathFilter;
+  };
+  std::string err;
+
+  if (exact) {
+    // The first entry of the name, by bisection; an entry past the end of
+    // a short file counts as greater.
+    uint32_t lo = start, hi = end;
+    FileEntry entry;
+    while (lo < hi) {
+      uint32_t mid = lo + (hi - lo) / 2;
+      if (readEntryAt(index, mid, &entry, &err) && entry.name < mask.packed) {
+        lo = mid + 1;
+      } else {
+        if (!err.empty()) break;
+        hi = mid;
+      }
+    }
+    // In one path every entry of the name in it is tagged, since a report
+    // or a file list names each of them; in any path the first only.
+    for (uint32_t n = lo; err.empty() && n < end; ++n) {
+      if (!readEntryAt(index, n, &entry, &err) || entry.name != mask.packed) break;
+      if (!passes(entry)) continue;
+      tag(state, entry, n, kTagSet);
+      if (pathFilter < 0) break;
+    }
+    if (!err.empty()) {
+      editor.fail("read", state.indexName, err);
+      return false;
+    }
+    return true;
+  }
+
+  RecordReader reader(index, start);
+  FileEntry entry;
+  for (uint32_t n = start; n < end && reader.next(&entry); ++n) {
+    if (matchPackedName(mask.packed, entry.name) && passes(entry)) tag(state, entry, n, kTagSet);
+    showTagProgress(editor, n);
+    if ((n - start) % kShowEvery == 0 && screen.keyWaiting() == kKeyEsc) break;
+  }
+  return !readFailed(editor, reader);
+}
+
+void runTagOperation(Editor& editor, int item) {
+  EditorState& state = editor.state;
+  std::string err;
+  std::unique_ptr<File> index = openFile(editor.host, state.indexName, OpenMode::kRead, &err);
+  if (!index) {
+    editor.fail("open", state.indexName, err);
+    return;
+  }
+  switch (item) {
+    case 1: tagDuplicates(editor, *index); break;
+    case 2: tagDuplicatesByIndex(editor, *index); break;
+    case 3: tagByFileSpec(editor, *index); break;
+    case 4: tagByPathNumber(editor, *index); break;
+    case 5: runImport(editor, *index, false); break;
+    case 6: runImport(editor, *index, true); break;
+    default: break;
+  }
+  state.taggedText = countText(state.taggedCount, 6);
+}
+
+}  // namespace vorla

@@ -1,0 +1,392 @@
+// The tag menu's six operations on small indexes in memory: which entries
+// end up tagged, the counts kept with them, and the screen they show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dups/report_line.h"
+#include "edit/tag_test_fixture.h"
+#include "edit/tagging.h"
+#include "core/index_file.h"
+
+namespace vorla {
+namespace {
+
+using testing::EditorOnIndex;
+using testing::entry;
+using testing::packName;
+using Tags = std::vector<uint32_t>;
+
+const std::vector<std::string> kThreePaths = {"C:\\FILES\\", "C:\\CDROM\\", "D:\\GAMES\\"};
+
+TEST(TagDuplicatesTest, GroupsByExactAndCloseMatch) {
+  // Sorted: 0 AAA, 1-3 FOO.ZIP in paths 0, 1, 2, 4 ZAP.
+  std::string foo = testing::buildSortedIndex(
+      {entry("AAA.ZIP", 0), entry("FOO.ZIP", 1), entry("FOO.ZIP", 0), entry("FOO.ZIP", 2),
+       entry("ZAP.ZIP", 0)},
+      kThreePaths);
+  // DOOM11, DOOM12, DOOM13 at the end of the index.
+  std::string doom = testing::buildSortedIndex(
+      {entry("ABC.ZIP", 0), entry("DOOM11.ZIP", 0), entry("DOOM12.ZIP", 1),
+       entry("DOOM13.ZIP", 0)},
+      kThreePaths);
+  // A close-match group ended by a name of the same stem that is no match.
+  std::string middle = testing::buildSortedIndex(
+      {entry("DOOM11.ZIP", 0), entry("DOOM12.ZIP", 1), entry("DOOMX.ZIP", 0),
+       entry("ZZZ.ZIP", 2), entry("ZZZ.ARJ", 2)},
+      kThreePaths);
+  struct Case {
+    const char* what;
+    const std::string& index;
+    bool tagFirst, closeMatch;
+    Tags tags;
+    std::vector<int32_t> perPath;
+  };
+  const Case cases[] = {
+      {"exact", foo, false, false, {2, 3}, {0, 1, 1}},
+      {"exact, tag first", foo, true, false, {1, 2, 3}, {1, 1, 1}},
+      {"close", doom, false, true, {1, 2}, {1, 1, 0}},
+      {"close, tag first", doom, true, true, {1, 2}, {1, 1, 0}},
+      {"close, group in the middle", middle, false, true, {0, 3}, {1, 0, 1}},
+      {"exact, nothing twice", doom, true, false, {}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorOnIndex e(c.index);
+    e.editor.state.tagFirst = c.tagFirst;
+    e.editor.state.closeMatch = c.closeMatch;
+    runTagOperation(e.editor, 1);
+    EXPECT_EQ(c.tags, e.tagged());
+    EXPECT_EQ(c.perPath, e.editor.state.pathTagCounts);
+    e.expectCountsInStep();
+    EXPECT_EQ("Tagging Duplicate Files", rowText(e.now(), 11));
+    EXPECT_EQ(std::string(23, 'g'), rowColours(e.now(), 11));
+    EXPECT_EQ(std::string(16, 'y'), rowColours(e.now(), 12));
+    EXPECT_FALSE(e.editor.failed);
+  }
+
+  // The progress line: entries seen and tagged; tags set before stay.
+  EditorOnIndex e(foo);
+  e.tag(4);
+  runTagOperation(e.editor, 1);
+  EXPECT_EQ("      5        3", rowText(e.now(), 12));
+  EXPECT_EQ((Tags{2, 3, 4}), e.tagged());
+  EXPECT_EQ("3     ", e.editor.state.taggedText);
+}
+
+TEST(TagDuplicatesByIndexTest, EachEntryOfTheSecondIndexServesOnce) {
+  // MAIN: 0 A, 1 B (path 0), 2 B (path 1), 3 DOOM12, 4 Z.
+  std::string main = testing::buildSortedIndex(
+      {entry("A.ZIP", 0), entry("B.ZIP", 0), entry("B.ZIP", 1), entry("DOOM12.ZIP", 0),
+       entry("Z.ZIP", 1)},
+      kThreePaths);
+  std::string second = testing::buildSortedIndex(
+      {entry("B.ZIP", 0), entry("DOOM13.ZIP", 0), entry("Q.ZIP", 0), entry("Z.ZIP", 0)},
+      {"E:\\"});
+  for (bool close : {false, true}) {
+    SCOPED_TRACE(close ? "close" : "exact");
+    EditorOnIndex e(main);
+    e.m.fs.addFile("SECOND.IDX", second);
+    e.editor.state.closeMatch = close;
+    e.codes({kKeyDown, kKeyEnter});
+    runTagOperation(e.editor, 2);
+    EXPECT_EQ(close ? Tags({1, 3, 4}) : Tags({1, 4}), e.tagged());
+    e.expectCountsInStep();
+    EXPECT_EQ("      2 file(s) found", rowText(e.script.atKey(0), 7));
+    EXPECT_EQ("Tagging Duplicate Files in SECOND.IDX", rowText(e.now(), 11));
+    EXPECT_EQ("", rowText(e.now(), 24));  // the chooser's legend is gone
+    // Its header went to column 1 of the letter table.
+    EXPECT_EQ(4, e.editor.state.letterTable.column[kSecondIndexColumn][27]);
+  }
+
+  // Esc in the chooser tags nothing.
+  EditorOnIndex e(main);
+  e.m.fs.addFile("SECOND.IDX", second);
+  e.codes({kKeyEsc});
+  runTagOperation(e.editor, 2);
+  EXPECT_EQ(Tags{}, e.tagged());
+  EXPECT_FALSE(e.editor.failed);
+}
+
+std::string specIndex() {
+  // 0 BAR.ZIP, 1 FOO (no extension), 2 FOO.TXT, 3 FOO.ZIP path 0,
+  // 4 FOO.ZIP path 1, 5 ZED.ZIP path 2.
+  return testing::buildSortedIndex({entry("FOO.ZIP", 1), entry("FOO.ZIP", 0), entry("FOO", 0),
+                                    entry("FOO.TXT", 2), entry("BAR.ZIP", 0),
+                                    entry("ZED.ZIP", 2)},
+                                   kThreePaths);
+}
+
+TEST(TagByFileSpecTest, SpecsExactAndWild) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    Tags tags;
+  };
+  const Case cases[] = {
+      {"\r", "Tagging Files matching: ????????.???", {0, 1, 2, 3, 4, 5}},
+      {"foo\r", "Tagging Files matching: FOO     .???", {1, 2, 3, 4}},
+      {"*.ZIP\r", "Tagging Files matching: ????????.ZIP", {0, 3, 4, 5}},
+      {"FOO.ZIP\r", "Tagging Files matching: FOO     .ZIP", {3}},  // listed twice: one
+      {"FOO.\r", "Tagging Files matching: FOO     .", {1}},
+      {"NONE.ZIP\r", "Tagging Files matching: NONE    .ZIP", {}},
+      {"?ED.*\r", "Tagging Files matching: ?ED     .???", {5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EditorOnIndex e(specIndex());
+    e.keys(c.typed);
+    runTagOperation(e.editor, 3);
+    EXPECT_EQ(c.tags, e.tagged());
+    e.expectCountsInStep();
+    EXPECT_EQ(c.shown, rowText(e.now(), 11));
+    EXPECT_EQ("Enter FileSpec: ░░░░░░░░░░░░", rowText(e.script.atKey(0), 9));
+    EXPECT_EQ(std::string(16, 'g'), rowColours(e.script.atKey(0), 9).substr(0, 16));
+  }
+
+  // Esc abandons; the text typed is offered again next time.
+  EditorOnIndex e(specIndex());
+  e.keys("ZED.ZIP\x1b");
+  runTagOperation(e.editor, 3);
+  EXPECT_EQ(Tags{}, e.tagged());
+  e.keys("\r");
+  runTagOperation(e.editor, 3);
+  EXPECT_EQ(Tags{5}, e.tagged());
+  EXPECT_EQ("Enter FileSpec: ZED.ZIP░░░░░", rowText(e.script.atKey(8), 9));
+}
+
+TEST(TagByFileSpecTest, EscStopsAScanAndIsTaken) {
+  std::vector<FileEntry> records;
+  for (int n = 0; n < 300; ++n) records.push_back(entry("F" + std::to_string(1000 + n), 0));
+  EditorOnIndex e(testing::buildSortedIndex(records, {"C:\\"}));
+  e.keys("*.*\r\x1b");
+  runTagOperation(e.editor, 3);
+  EXPECT_EQ(Tags{0}, e.tagged());
+  EXPECT_EQ(0u, e.script.keysLeft());  // the file list will not see it
+}
+
+TEST(TagMatchingTest, BisectionFindsEveryNameAndOnlyInItsPath) {
+  std::vector<FileEntry> records;
+  for (int n = 0; n < 97; ++n) {
+    std::string name = std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n);
+    records.push_back(entry(name + ".ZIP", static_cast<uint16_t>(n % 3)));
+  }
+  std::string bytes = testing::buildSortedIndex(records, kThreePaths);
+  EditorOnIndex e(bytes);
+  std::string err;
+  auto index = e.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
+  ASSERT_TRUE(index);
+  std::vector<FileEntry> sorted;
+  ASSERT_TRUE(readRecords(*index, 0, 97, &sorted, &err));
+  for (uint32_t n = 0; n < sorted.size(); ++n) {
+    std::string spec = displayName(sorted[n].name);
+    int32_t path = sorted[n].pathNumber;
+    ASSERT_TRUE(tagMatching(e.editor, *index, spec, (path + 1) % 3));
+    EXPECT_FALSE(e.editor.state.tags.test(n)) << spec;
+    ASSERT_TRUE(tagMatching(e.editor, *index, spec, path));
+    EXPECT_TRUE(e.editor.state.tags.test(n)) << spec;
+  }
+  EXPECT_EQ(97, e.editor.state.taggedCount);
+  e.expectCountsInStep();
+}
+
+TEST(TagByPathNumberTest, RangesChecksAndBeeps) {
+  // 0 A path 0, 1 B path 1, 2 C path 2, 3 D path 0, 4 E path 2.
+  std::string index = testing::buildSortedIndex(
+      {entry("A", 0), entry("B", 1), entry("C", 2), entry("D", 0), entry("E", 2)}, kThreePaths);
+  struct Case {
+    const char* typed;
+    const char* shown;
+    Tags tags;
+    size_t beeps;
+  };
+  const Case cases[] = {
+      {"1\r1\r", "Tagging Files in Paths: 1 - 1", {0, 3}, 0},
+      {"2\r3\r", "Tagging Files in Paths: 2 - 3", {1, 2, 4}, 0},
+      {"3\r1\r", "Tagging Files in Paths: 3 - 1", {}, 0},
+      {"0\r4\rX\r3\r9\r\r2\r", "Tagging Files in Paths: 3 - 2", {}, 5},
+      {"\x1b", "", {}, 0},
+      {"1\r\x1b", "", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EditorOnIndex e(index);
+    e.keys(c.typed);
+    runTagOperation(e.editor, 4);
+    EXPECT_EQ(c.tags, e.tagged());
+    EXPECT_EQ(c.shown, rowText(e.now(), 11));
+    EXPECT_EQ(c.beeps, e.script.beeps.size());
+    EXPECT_EQ("From Path Number: ░░░░ to Path Number:", rowText(e.script.atKey(0), 9));
+    e.expectCountsInStep();
+  }
+}
+
+TEST(TagByFileListTest, LinesOfAFileList) {
+  struct Case {
+    const char* what;
+    std::string list;
+    Tags tags;
+  };
+  const Case cases[] = {
+      {"full path", "C:\\FILES\\BAR.ZIP\r\n", {0}},
+      {"full path, second of a name", "C:\\CDROM\\FOO.ZIP\r\n", {4}},
+      {"a path of the index alone", "C:\\FILES\\\r\n", {0, 1, 3}},
+      {"a path the index lacks", "C:\\NOWHERE\\FOO.ZIP\r\n", {}},
+      {"bare name, text after it", "ZED.ZIP  a game\n", {5}},
+      {"lower case", "foo.zip\r\n", {}},
+      {"empty line", "FOO.TXT\r\n\r\n", {0, 1, 2, 3, 4, 5}},
+      {"LF ends, end-of-file byte", "FOO.TXT\nBAR.ZIP\x1aZED.ZIP\n", {0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorOnIndex e(specIndex());
+    e.m.fs.addFile("list.txt", c.list);
+    e.keys("list.txt\r");
+    runTagOperation(e.editor, 5);
+    EXPECT_EQ(c.tags, e.tagged());
+    e.expectCountsInStep();
+    EXPECT_FALSE(e.editor.failed);
+  }
+}
+
+TEST(TagByFileListTest, MissingFileAskedAgainAndEsc) {
+  EditorOnIndex e(specIndex());
+  e.m.fs.addFile("LIST.TXT", "ZED.ZIP\r\n");
+  e.keys("NOPE.TXT\rx");
+  e.codes({kKeyCtrlX});
+  e.keys("LIST.TXT\r");
+  runTagOperation(e.editor, 5);
+  EXPECT_EQ(Tags{5}, e.tagged());
+  const ScreenImage& notFound = e.script.atKey(9);
+  EXPECT_EQ("Enter FileName: NOPE.TXT", rowText(notFound, 9));
+  EXPECT_EQ("File Not Found!", rowText(notFound, 11));
+  EXPECT_EQ(std::string(15, 'r'), rowColours(notFound, 11));
+  EXPECT_EQ("", rowText(e.script.atKey(10), 11));
+  EXPECT_EQ("LIST.TXT" + std::string(52, ' '), e.editor.state.importName);
+
+  // Esc at "File Not Found!" stops; so does Esc between lines.
+  EditorOnIndex stop(specIndex());
+  stop.codes({kKeyEnter, kKeyEsc});
+  runTagOperation(stop.editor, 5);
+  EXPECT_EQ(0u, stop.script.keysLeft());
+  EXPECT_EQ(Tags{}, stop.tagged());
+
+  EditorOnIndex lines(specIndex());
+  lines.m.fs.addFile("LIST.TXT", "ZED.ZIP\r\nBAR.ZIP\r\n");
+  lines.keys("LIST.TXT\r\x1b");
+  runTagOperation(lines.editor, 5);
+  EXPECT_EQ(Tags{5}, lines.tagged());
+}
+
+TEST(TagByDupsReportTest, OnlyLabelledLinesOfTheEditedIndex) {
+  auto line = [](const std::string& label, const char* name, const std::string& path) {
+    return reportLine(label, 7, packName(name), path) + "\r\n";
+  };
+  std::string longPath = "C:\\" + std::string(58, 'P') + "\\";  // 62 characters
+  std::string index = testing::buildSortedIndex(
+      {entry("FOO.ZIP", 0), entry("FOO.ZIP", 1), entry("BAR.ZIP", 0), entry("ZED.ZIP", 2)},
+      {"C:\\FILES\\", "C:\\CDROM\\", longPath});
+  // 0 BAR, 1 FOO path 0, 2 FOO path 1, 3 ZED (long path).
+  struct Case {
+    const char* what;
+    std::string indexName;
+    std::string report;
+    Tags tags;
+  };
+  const Case cases[] = {
+      {"labelled with the index", "MAIN.IDX",
+       "\r\n" + line("CD1.IDX", "FOO.ZIP", "E:\\") + line("MAIN.IDX", "FOO.ZIP", "C:\\CDROM\\") +
+           line("MAIN.IDX", "BAR.ZIP", "C:\\FILES\\"),
+       {0, 2}},
+      {"another label, unlabelled lines", "MAIN.IDX",
+       line("OTHER.IDX", "BAR.ZIP", "C:\\FILES\\") + line("", "BAR.ZIP", "C:\\FILES\\") +
+           "There are 4 files stored in the file index:  MAIN.IDX\r\n",
+       {}},
+      {"a path longer than 60 is cut", "MAIN.IDX", line("MAIN.IDX", "ZED.ZIP", longPath), {}},
+      {"an index name longer than 12", "LONGERNAME1.IDX",
+       line("LONGERNAME1.IDX", "BAR.ZIP", "C:\\FILES\\"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorOnIndex e(index, c.indexName);
+    e.m.fs.addFile("DUPS.TXT", c.report);
+    e.keys("DUPS.TXT\r");
+    runTagOperation(e.editor, 6);
+    EXPECT_EQ(c.tags, e.tagged());
+    e.expectCountsInStep();
+  }
+}
+
+// The report of the real VORLA-DUPS, imported: the two programs agree on
+// where the label, the name and the path stand.
+TEST(TagByDupsReportTest, ImportsAReportOfVorlaDups) {
+  std::string files = testing::buildSortedIndex(
+      {entry("DOOM12.ZIP", 0), entry("FOO.ZIP", 0), entry("FOO.ZIP", 1), entry("ONLY1.ZIP", 1),
+       entry("README", 0), entry("ZED.ZIP", 0)},
+      {"C:\\FILES\\", "C:\\FILES\\GAMES\\"});
+  std::string cd1 = testing::buildSortedIndex(
+      {entry("ABC.ZIP", 0), entry("DOOM12.ZIP", 1), entry("FOO.ZIP", 0), entry("README", 1),
+       entry("ZED.ZIP", 0), entry("ZED.ZIP", 1)},
+      {"D:\\UTILS\\", "D:\\GAMES\\"});
+  testing::TempFolder folder;
+  folder.write("FILES.IDX", files);
+  folder.write("CD1.IDX", cd1);
+  testing::ProgramRun run = testing::runProgram("vorla-dups", "FILES CD1", folder.path());
+  ASSERT_EQ(0, run.status) << run.err;
+
+  for (const std::string name : {"CD1.IDX", "FILES.IDX"}) {
+    SCOPED_TRACE(name);
+    // The entries the report lists for this index, by their file numbers.
+    Tags listed;
+    size_t start = 0;
+    while (start < run.out.size()) {
+      size_t end = run.out.find("\r\n", start);
+      std::string text = run.out.substr(start, end - start);
+      start = end == std::string::npos ? run.out.size() : end + 2;
+      ReportLineFields fields;
+      if (!readLabelledLine(text, &fields) || fields.label != name) continue;
+      std::string number;
+      for (size_t i = kLabelledNumberColumn - 1; i < text.size() && text[i] != ' '; ++i)
+        if (text[i] != ',') number += text[i];
+      listed.push_back(static_cast<uint32_t>(std::stoul(number)) - 1);
+    }
+    std::sort(listed.begin(), listed.end());
+    ASSERT_FALSE(listed.empty());
+
+    EditorOnIndex e(name == "CD1.IDX" ? cd1 : files, name);
+    e.m.fs.addFile(name == "CD1.IDX" ? "FILES.IDX" : "CD1.IDX", name == "CD1.IDX" ? files : cd1);
+    e.m.fs.addFile("REPORT.TXT", run.out);
+    e.keys("REPORT.TXT\r");
+    runTagOperation(e.editor, 6);
+    EXPECT_EQ(listed, e.tagged()) << run.out;
+    e.expectCountsInStep();
+  }
+}
+
+TEST(TagOperationTest, AnIndexThatCannotBeReadEndsTheRun) {
+  EditorOnIndex e(specIndex());
+  std::string err;
+  e.m.fs.remove("MAIN.IDX", &err);
+  runTagOperation(e.editor, 1);
+  EXPECT_TRUE(e.editor.failed);
+  EXPECT_EQ("open", e.editor.failedAction);
+  EXPECT_EQ("MAIN.IDX", e.editor.failedName);
+
+  // A header that claims more entries than the file holds: the passes stop
+  // at the end of the file.
+  std::string overclaim = specIndex().substr(0, 128 + 13 * 4);
+  overclaim[0] = 9;
+  EditorOnIndex d(overclaim);
+  d.editor.state.tagFirst = true;
+  runTagOperation(d.editor, 1);
+  d.keys("*.*\r");
+  runTagOperation(d.editor, 3);
+  d.keys("ZED.ZIP\r");
+  runTagOperation(d.editor, 3);
+  EXPECT_FALSE(d.editor.failed);
+  EXPECT_EQ((Tags{0, 1, 2, 3}), d.tagged());
+  EXPECT_EQ(4, d.editor.state.taggedCount);
+}
+
+}  // namespace
+}  // namespace vorla

@@ -1,0 +1,177 @@
+#include "edit/writers.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/console_format.h"
+#include "core/index_file.h"
+#include "core/tool_frame.h"
+#include "edit/edit_field.h"
+#include "edit/editor_screens.h"
+#include "edit/keys.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+namespace {
+
+constexpr uint32_t kShowEvery = 256;
+
+std::string trimmed(const std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
+}
+
+std::string countWord(int64_t value) { return trimLeft(formatCount(value, 6)); }
+
+// Row 12 in light red says what failed and that the old file stands; a
+// key, and the run ends through editor.fail().
+WriteResult failed(Editor& editor, const std::string& action, const std::string& name,
+                   const std::string& reason, bool replacingIndex) {
+  Screen& screen = editor.screen;
+  screen.clearBox(12, 1, 14, 80, kLightGrey);
+  screen.printAt(12, 1,
+                 std::string(replacingIndex ? "Index left as it was: " : "Nothing written: ") +
+                     "cannot " + action + " " + name + ": " + reason,
+                 kLightRed);
+  screen.readKey();
+  editor.fail(action, name, reason);
+  return WriteResult::kFailed;
+}
+
+}  // namespace
+
+WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
+                                 bool wantTagged, uint32_t count) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  const bool replacingIndex = !wantTagged;
+  const int32_t pathCount = std::max<int32_t>(state.pathCount, 0);
+
+  // Every path counts, also when fewer will be written; the space is
+  // that of the folder where the new file is built.
+  uint64_t required = kHeaderSize + uint64_t{kFileEntrySize} * count +
+                      uint64_t{kPathEntrySize} * static_cast<uint64_t>(pathCount);
+  uint64_t free = freeSpaceFor(editor.host, targetName);
+  if (required > free) {
+    screen.printAt(12, 1, "Not enough Disk Space to create " + targetName, kLightRed);
+    int64_t shownFree = free > INT64_MAX ? INT64_MAX : static_cast<int64_t>(free);
+    screen.printAt(13, 1,
+                   formatCount(static_cast<int64_t>(required), 8) + " required," +
+                       formatCount(shownFree, 8) + " free.",
+                   kLightCyan);
+    screen.readKey();
+    return WriteResult::kRefused;
+  }
+
+  std::string err;
+  std::unique_ptr<File> source = openFile(editor.host, state.indexName, OpenMode::kRead, &err);
+  if (!source) return failed(editor, "open", state.indexName, err, replacingIndex);
+  screen.printAt(12, 1, "Creating " + targetName, kLightGreen);
+
+  // The entries to write, and the paths they really use: the per-path
+  // tag counts are not trusted to say which paths are needed.
+  std::vector<FileEntry> selected;
+  std::vector<bool> used(static_cast<size_t>(pathCount), false);
+  uint32_t leftOut = 0;
+  RecordReader reader(*source, 0);
+  FileEntry entry;
+  for (uint32_t f = 0; f < state.fileCount && reader.next(&entry); ++f) {
+    if (state.tags.test(f) == wantTagged) {
+      int32_t p = static_cast<int16_t>(entry.pathNumber);
+      if (p >= 0 && p < pathCount) {
+        used[static_cast<size_t>(p)] = true;
+        selected.push_back(entry);
+      } else {
+        ++leftOut;
+      }
+    }
+    screen.printAt(14, 1,
+                   formatCount(int64_t{f} + 1, 7) + "  " +
+                       formatCount(static_cast<int64_t>(selected.size()), 7),
+                   kYellow);
+    if (f % kShowEvery == 0) screen.show();
+  }
+  if (!reader.ok()) return failed(editor, "read", state.indexName, reader.error(), replacingIndex);
+  source.reset();
+
+  // Old path number to new: compact in path order for item 5, unchanged
+  // for item 6; -1 for a path that is not written.
+  std::vector<int32_t> newNumber(static_cast<size_t>(pathCount), -1);
+  int32_t written = 0;
+  for (int32_t p = 0; p < pathCount; ++p)
+    if (!wantTagged || used[static_cast<size_t>(p)]) newNumber[static_cast<size_t>(p)] = written++;
+  state.pathMap.assign(static_cast<size_t>(pathCount), -1);
+  for (int32_t p = 0; p < pathCount && p <= INT16_MAX; ++p)
+    state.pathMap[static_cast<size_t>(p)] = static_cast<int16_t>(newNumber[static_cast<size_t>(p)]);
+
+  IndexWriter writer(editor.host);
+  if (!writer.begin(targetName, &err)) return failed(editor, "create", targetName, err, replacingIndex);
+  std::array<uint32_t, kGroupCount> groupSizes{};
+  for (FileEntry& e : selected) {
+    e.pathNumber = static_cast<uint16_t>(newNumber[static_cast<int16_t>(e.pathNumber)]);
+    ++groupSizes[letterIndex(e.name[0])];
+    writer.addRecord(e);
+  }
+  for (int32_t p = 0; p < pathCount; ++p)
+    if (newNumber[static_cast<size_t>(p)] >= 0) writer.addPath(state.paths[static_cast<size_t>(p)]);
+  IndexHeader header;
+  header.count = static_cast<uint16_t>(selected.size());
+  header.letterStarts = letterStartsFromGroupSizes(groupSizes);
+  if (!writer.finish(header, &err)) return failed(editor, "write", targetName, err, replacingIndex);
+
+  if (leftOut != 0) {
+    screen.printAt(16, 1,
+                   "Left out, since their path number names no path: " + countWord(leftOut),
+                   kLightRed);
+    screen.readKey();
+  }
+  return WriteResult::kWritten;
+}
+
+void writeTaggedToNewIndex(Editor& editor) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  for (;;) {
+    screen.printAt(8, 1, "Enter File Name:", kLightGreen);
+    FieldResult field = editField(screen, state.targetName, 60, 8, 19, kPromptKeys,
+                                  kPromptKeys, true);
+    state.targetName = field.value;
+    std::string name = trimmed(field.value);
+    if (field.lastKey == kKeyEsc || name.empty()) return;
+    // Writing the tagged entries over the index being edited would throw
+    // the rest of it away.
+    if (sameFile(editor.host, name, state.indexName)) {
+      screen.printAt(10, 1, "That is the index being edited!  Choose another name.", kLightRed);
+      screen.readKey();
+      screen.clearBox(10, 1, 10, 80, kLightGrey);
+      continue;
+    }
+    if (openForReadingTest(editor.host, name)) {
+      // The old file stays until the new one is complete and takes its name.
+      YesNo answer = askYesNo(screen, "File exists!  Overwrite it (Y/N) ? ", 10, 1);
+      if (!answer.yes) {
+        if (answer.key == kKeyEsc) return;
+        screen.clearBox(10, 1, 10, 80, kLightGrey);
+        continue;
+      }
+    }
+    writeSelectedEntries(editor, name, true, static_cast<uint32_t>(state.taggedCount));
+    return;
+  }
+}
+
+bool deleteTaggedFromIndex(Editor& editor) {
+  EditorState& state = editor.state;
+  Screen& screen = editor.screen;
+  screen.printAt(9, 1,
+                 "Delete " + countWord(state.taggedCount) + " of " + countWord(state.fileCount) +
+                     " from " + state.indexName,
+                 kLightGreen);
+  if (!askYesNo(screen, "Are you sure (Y/N) ? ", 10, 1).yes) return false;
+  uint32_t keep = state.fileCount - static_cast<uint32_t>(state.taggedCount);
+  writeSelectedEntries(editor, state.indexName, false, keep);
+  return true;
+}
+
+}  // namespace vorla

@@ -1,0 +1,31 @@
+// Main menu items 5 and 6: the tagged entries written to a new index, or
+// the index rewritten without them. Both go through one writer, and both
+// build their file whole under a temporary name in the target's folder and
+// rename it into place, so a failure never leaves a half-written index
+// and never loses the edited one.
+#ifndef VORLA_EDIT_WRITERS_H_
+#define VORLA_EDIT_WRITERS_H_
+
+#include <string>
+
+#include "edit/editor_state.h"
+
+namespace vorla {
+
+enum class WriteResult {
+  kWritten,
+  kRefused,  // not enough disk space: the message, a key, nothing written
+  kFailed,   // a file operation failed: the message, a key, editor.fail()
+};
+
+// Writes the entries whose tag is `wantTagged` to targetName; `count` is
+// how many there are, for the space check. Tagged entries (item 5) take
+// only the paths they use, renumbered in their old order; untagged ones
+// (item 6) keep every path and its number. An entry whose path number
+// names no path of the index is left out, and the screen says how many.
+WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
+                                 bool wantTagged, uint32_t count);
+
+}  // namespace vorla
+
+#endif  // VORLA_EDIT_WRITERS_H_
