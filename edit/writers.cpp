@@ -24,8 +24,10 @@ std::string trimmed(const std::string& text) {
 
 std::string countWord(int64_t value) { return trimLeft(formatCount(value, 6)); }
 
-// Row 12 in light red says what failed and that the old file stands; a
-// key, and the run ends through editor.fail().
+// Row 12 in light red says what failed and that the old file stands, and
+// a key is awaited. A failed new index (item 5) leaves the tags for another
+// try; a failed replacement of the index (item 6), after which the index
+// is read again anyway, ends the run through editor.fail().
 WriteResult failed(Editor& editor, const std::string& action, const std::string& name,
                    const std::string& reason, bool replacingIndex) {
   Screen& screen = editor.screen;
@@ -35,7 +37,7 @@ WriteResult failed(Editor& editor, const std::string& action, const std::string&
                      "cannot " + action + " " + name + ": " + reason,
                  kLightRed);
   screen.readKey();
-  editor.fail(action, name, reason);
+  if (replacingIndex) editor.fail(action, name, reason);
   return WriteResult::kFailed;
 }
 

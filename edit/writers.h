@@ -15,7 +15,8 @@ namespace vorla {
 enum class WriteResult {
   kWritten,
   kRefused,  // not enough disk space: the message, a key, nothing written
-  kFailed,   // a file operation failed: the message, a key, editor.fail()
+  kFailed,   // a file operation failed: the message, a key, and for the
+             // replaced index (item 6) editor.fail()
 };
 
 // Writes the entries whose tag is `wantTagged` to targetName; `count` is

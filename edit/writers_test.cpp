@@ -154,6 +154,36 @@ TEST(WriteTaggedTest, NotEnoughSpaceCountsEveryPath) {
   EXPECT_EQ(128u + 13 + 64, e.m.fs.contents("NEW.IDX").size());
 }
 
+// A new index that cannot be made is said so on the screen; the tags stay
+// for another try and the run goes on.
+TEST(WriteTaggedTest, AFailedNewIndexLeavesNothingAndKeepsTheTags) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    int64_t failWritesAfter;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no such folder", "NOWHERE/NEW.IDX\rx", -1, "Nothing written: cannot create NOWHERE/NEW.IDX: "},
+      {"disk full", "NEW.IDX\rx", 100, "Nothing written: cannot write NEW.IDX: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorOnIndex e(sixPathIndex());
+    tagAt(e, 4, "E.ZIP", 0);
+    const std::set<std::string> before = e.m.fs.fileNames();
+    e.m.fs.failWritesAfter = c.failWritesAfter;
+    e.keys(c.typed);
+    writeTaggedToNewIndex(e.editor);
+    std::string row = rowText(e.script.atKey(e.script.keyReads() - 1), 12);
+    EXPECT_EQ(c.message, row.substr(0, std::string(c.message).size()));
+    EXPECT_EQ(before, e.m.fs.fileNames());
+    EXPECT_FALSE(e.editor.failed);
+    EXPECT_EQ(1, e.editor.state.taggedCount);
+    EXPECT_EQ(0u, e.script.keysLeft());
+  }
+}
+
 // 0 A path 0, 1 B path 1, 2 C path 2, 3 D path 1.
 std::string threePathIndex() {
   return testing::buildSortedIndex(
