@@ -1,5 +1,6 @@
 #include "edit/writers.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
