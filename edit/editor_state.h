@@ -78,6 +78,7 @@ struct EditorState {
   bool tagFirst = false;    // /F, Alt-T in the tag menu
   bool closeMatch = false;  // /C, Alt-C in the tag menu
   std::string targetName;   // last name typed for "Write Tagged to new IDX"
+  std::string lineNumberText;  // last text of the F3 line-number box
 };
 
 // The editor as its screens reach it: the host's files, the screen, the
