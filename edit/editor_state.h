@@ -83,6 +83,7 @@ struct EditorState {
   std::string specText;                  // "Tag by FileSpec Match"
   std::string fromPathText, toPathText;  // "Tag by Path Number"
   std::string importName;                // the two imports
+  std::string lineNumberText;            // last text of the F3 line-number box
 };
 
 // The editor as its screens reach it: the host's files, the screen, the

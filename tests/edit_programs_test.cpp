@@ -101,6 +101,43 @@ TEST(EditProgramTest, MenuChooserAndEscOnARealTerminal) {
   EXPECT_EQ(board.read("before"), board.read("after"));
 }
 
+TEST(EditProgramTest, FileListAndPathListOnARealTerminal) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempFolder board;
+  board.write("MAIN.IDX", testing::buildSortedIndex({entry("README.TXT", 0), entry("DOOM.ZIP", 1),
+                                                     entry("MOON.ARC", 0)},
+                                                    {"C:\\FILES\\", "C:\\CDROM"}));
+  Tmux tmux;
+  tmux.start(editCommand(board, "main"), 80, 25);
+  tmux.waitFor("4. Display Alphabetical Breakdown");
+  tmux.keys("2");
+  tmux.waitFor("Edit Files");
+  // F2 tags DOOM.ZIP, Alt-M jumps to MOON.ARC, which is renamed; F6 moves it.
+  tmux.keys("F2");
+  tmux.waitFor("Tagged: 1");
+  tmux.keys("M-m C-x m o o n . z i p F6");
+  std::string s = tmux.waitFor("MOON.ZIP░░░░  C:\\CDROM");
+  EXPECT_NE(std::string::npos, s.find("    1■ DOOM.ZIP")) << s;
+  // Esc alone: an Esc followed at once by a key is that key with Alt.
+  tmux.keys("Escape");
+  tmux.waitFor("1. Select .IDX File");
+  tmux.keys("3");
+  tmux.waitFor("Edit Paths");
+  tmux.keys("C-x c : \\\\ o n e");
+  tmux.waitFor("C:\\ONE░");
+  tmux.keys("Escape");
+  tmux.waitFor("1. Select .IDX File");
+  tmux.keys("Escape");
+  tmux.waitFor("EXIT=0");
+  std::string bytes = board.read("MAIN.IDX");
+  EXPECT_EQ("MOON    ZIP", bytes.substr(128 + 13, 11));
+  EXPECT_EQ(1, bytes[128 + 13 + 11]);
+  // Esc in the field kept the first path; the second got its "\".
+  EXPECT_EQ(std::string("C:\\FILES\\") + std::string(55, '\0'), bytes.substr(128 + 39, 64));
+  EXPECT_EQ(std::string("C:\\CDROM\\") + std::string(55, '\0'), bytes.substr(128 + 39 + 64, 64));
+  EXPECT_EQ(board.read("before"), board.read("after"));
+}
+
 TEST(EditProgramTest, TooSmallTerminalAndSignalRestoreTheTerminal) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   testing::TempFolder board;

@@ -1,0 +1,386 @@
+// Main menu item 2: ten entries of the index at a time, read by position
+// from the open file, the name on the current line always open for
+// editing and written back in place, tags, path moves and the tag menu.
+#include "edit/file_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "core/index_file.h"
+#include "edit/cp437.h"
+#include "edit/edit_field.h"
+#include "edit/editor_frame.h"
+#include "edit/editor_screens.h"
+#include "edit/keys.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+namespace {
+
+constexpr int kFirstListRow = 8;
+constexpr int kMessageRow = 18;
+constexpr int kTagColumn = 6;
+constexpr int kNameColumn = 8;
+constexpr int kNameWidth = 12;
+constexpr int kPathColumn = 22;
+constexpr int kPathShown = 58;  // to column 79
+
+struct MenuItem {
+  int row;
+  const char* text;
+};
+constexpr MenuItem kTagMenu[] = {
+    {7, " 1. Tag Duplicates"},        {9, " 2. Tag Duplicates by IDX"},
+    {11, " 3. Tag by FileSpec Match"}, {13, " 4. Tag by Path Number"},
+    {15, " 5. Tag by FileList Import"}, {17, " 6. Tag by Dups Report Import"},
+};
+
+// The tag menu item a key chooses, 1..6, or 0.
+int tagItemOf(int key) {
+  if (key >= '1' && key <= '6') return key - '0';
+  for (int n = 1; n <= 6; ++n)
+    if (key == functionKey(n)) return n;
+  return 0;
+}
+
+std::string lineNumber(int64_t n, int width) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%*lld", width, static_cast<long long>(n));
+  return text;
+}
+
+// The first `width` bytes of a path as shown, NUL bytes as blanks; blanks
+// for a path number the table does not hold.
+std::string shownPath(const EditorState& state, uint16_t pathNumber, size_t width) {
+  std::string text(width, ' ');
+  if (const PathEntry* path = pathFor(state.paths, pathNumber))
+    for (size_t i = 0; i < width && i < path->bytes.size(); ++i)
+      if (path->bytes[i] != 0) text[i] = static_cast<char>(path->bytes[i]);
+  return text;
+}
+
+// A value as the editing field starts with it, its empty places blank:
+// upper case, trailing blanks and control characters dropped.
+std::string asFieldShows(const std::string& value, int width) {
+  size_t end = value.size();
+  while (end > 0 && (static_cast<unsigned char>(value[end - 1]) <= ' ' || value[end - 1] == 127))
+    --end;
+  std::string text = value.substr(0, std::min<size_t>(end, width));
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  text.resize(width, ' ');
+  return text;
+}
+
+// Path numbers are signed 16-bit; one beyond the table counts in no path.
+int32_t pathNumberOf(const FileEntry& entry) { return static_cast<int16_t>(entry.pathNumber); }
+
+class FileListScreen {
+ public:
+  explicit FileListScreen(Editor& editor)
+      : editor_(editor), screen_(editor.screen), state_(editor.state) {}
+  void run();
+
+ private:
+  bool open();
+  int32_t lastPos() const { return static_cast<int32_t>(entries_) - 1; }
+  void drawPage(int32_t page);
+  void drawTagMark(int line, uint32_t n);
+  bool writeEntry(uint32_t n, const FileEntry& entry);
+  void rename(int line, const std::string& editName);
+  void moveToPath(int line, int delta);
+  void nextTag(int direction);
+  void flipAll();
+  void tagMenu();
+
+  Editor& editor_;
+  Screen& screen_;
+  EditorState& state_;
+  std::unique_ptr<File> file_;
+  bool writable_ = false;
+  std::string writeRefusal_;  // why the index did not open for writing
+  uint32_t entries_ = 0;      // entries the file holds, at most fileCount
+  int32_t listPos_ = 0;
+  int32_t drawnPage_ = -1;
+  bool messageShown_ = false;
+};
+
+bool FileListScreen::open() {
+  std::string err;
+  file_ = openFile(editor_.host, state_.indexName, OpenMode::kReadWrite, &err);
+  writable_ = file_ != nullptr;
+  if (!file_) {
+    // A read-only index (a CD-ROM's) can still be browsed and tagged.
+    writeRefusal_ = err;
+    file_ = openFile(editor_.host, state_.indexName, OpenMode::kRead, &err);
+    if (!file_) {
+      editor_.fail("open", state_.indexName, err);
+      return false;
+    }
+  }
+  uint64_t length = 0;
+  if (!file_->size(&length, &err)) {
+    editor_.fail("read", state_.indexName, err);
+    return false;
+  }
+  // A header that claims more entries than the file holds: the list ends
+  // with the last whole entry.
+  uint64_t whole = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
+  entries_ = static_cast<uint32_t>(std::min<uint64_t>(whole, state_.fileCount));
+  return true;
+}
+
+void FileListScreen::drawTagMark(int line, uint32_t n) {
+  if (state_.tags.test(n))
+    screen_.printAt(kFirstListRow + line, kTagColumn, std::string(1, cp437::kBlock) + " ",
+                    kMagenta);
+  else
+    screen_.printAt(kFirstListRow + line, kTagColumn, ": ", kLightGrey);
+}
+
+void FileListScreen::drawPage(int32_t page) {
+  uint32_t first = static_cast<uint32_t>(page) * kPageSize;
+  std::vector<FileEntry> read;
+  std::string err;
+  if (first < entries_ &&
+      !readRecords(*file_, first, std::min<uint32_t>(kPageSize, entries_ - first), &read, &err)) {
+    editor_.fail("read", state_.indexName, err);
+    return;
+  }
+  for (int k = 0; k < kPageSize; ++k) {
+    int row = kFirstListRow + k;
+    if (static_cast<size_t>(k) < read.size()) {
+      const FileEntry& entry = read[k];
+      state_.page[k] = entry;
+      screen_.printAt(row, 1, lineNumber(int64_t{first} + k + 1, 5), kYellow);
+      drawTagMark(k, first + k);
+      screen_.printAt(row, kNameColumn, toEditName(entry.name), kWhite);
+      screen_.printAt(row, kPathColumn, shownPath(state_, entry.pathNumber, kPathShown),
+                      kLightCyan);
+    } else {
+      state_.page[k] = FileEntry{};
+      screen_.printAt(row, 1, std::string(kScreenColumns, ' '), kKeepColour);
+    }
+  }
+}
+
+bool FileListScreen::writeEntry(uint32_t n, const FileEntry& entry) {
+  std::string err = writeRefusal_;
+  if (writable_) {
+    uint8_t bytes[kFileEntrySize];
+    encodeFileEntry(entry, bytes);
+    if (file_->writeAt(recordOffset(n), bytes, sizeof bytes, &err)) return true;
+  }
+  showFileFailure(editor_, "write", err);
+  messageShown_ = true;
+  return false;
+}
+
+// A changed name goes into the index at once. A tagged entry whose letter
+// group changes takes its tag count along.
+void FileListScreen::rename(int line, const std::string& editName) {
+  FileEntry old = state_.page[line];
+  FileEntry renamed = old;
+  renamed.name = fromEditName(editName);
+  int row = kFirstListRow + line;
+  if (!writeEntry(listPos_, renamed)) {
+    screen_.printAt(row, kNameColumn, toEditName(old.name), kWhite);
+    return;
+  }
+  state_.page[line] = renamed;
+  screen_.printAt(row, kNameColumn, toEditName(renamed.name), kWhite);
+  if (state_.tags.test(listPos_) && letterIndex(old.name[0]) != letterIndex(renamed.name[0])) {
+    tagEntry(state_, old.name, pathNumberOf(old), listPos_, kTagToggle);
+    tagEntry(state_, renamed.name, pathNumberOf(renamed), listPos_, kTagToggle);
+  }
+}
+
+// F5 and F6: the entry to the previous or next path. A tagged entry takes
+// its tag count along, so that the counts per path stay exact. A path
+// number beyond the table (a damaged index) comes back into it.
+void FileListScreen::moveToPath(int line, int delta) {
+  if (state_.pathCount <= 0) return;
+  FileEntry old = state_.page[line];
+  int32_t from = pathNumberOf(old);
+  int32_t to = std::clamp(from + delta, 0, state_.pathCount - 1);
+  if (to == from) return;
+  FileEntry moved = old;
+  moved.pathNumber = static_cast<uint16_t>(to);
+  if (!writeEntry(listPos_, moved)) return;
+  state_.page[line] = moved;
+  if (state_.tags.test(listPos_)) {
+    tagEntry(state_, old.name, from, listPos_, kTagToggle);
+    tagEntry(state_, moved.name, to, listPos_, kTagToggle);
+  }
+  screen_.printAt(kFirstListRow + line, kPathColumn,
+                  shownPath(state_, moved.pathNumber, kPathShown), kLightCyan);
+}
+
+void FileListScreen::nextTag(int direction) {
+  screen_.printAt(kMessageRow, 1, "Wait....", kWhite);
+  screen_.show();
+  for (int32_t n = listPos_ + direction; n >= 0 && n <= lastPos(); n += direction) {
+    if (state_.tags.test(static_cast<uint32_t>(n))) {
+      listPos_ = n;
+      break;
+    }
+  }
+  screen_.printAt(kMessageRow, 1, std::string(8, ' '), kKeepColour);
+}
+
+// F7: every entry the file holds, read one after another.
+void FileListScreen::flipAll() {
+  screen_.printAt(kMessageRow, 1, "Wait....", kWhite);
+  screen_.show();
+  RecordReader reader(*file_, 0);
+  FileEntry entry;
+  for (uint32_t n = 0; n < entries_ && reader.next(&entry); ++n)
+    tagEntry(state_, entry.name, pathNumberOf(entry), n, kTagToggle);
+  if (!reader.ok()) editor_.fail("read", state_.indexName, reader.error());
+  drawnPage_ = -1;
+  screen_.printAt(kMessageRow, 1, std::string(8, ' '), kKeepColour);
+}
+
+void FileListScreen::tagMenu() {
+  screen_.clearBox(6, 1, 18, 80, kLightGrey);
+  screen_.clearBox(23, 4, 24, 77, kLightGrey);
+  screen_.printAt(24, 5,
+                  "Alt-T=Toggle Tag First                          Alt-C=Toggle Close Match",
+                  kLightGreen);
+  for (;;) {
+    for (const MenuItem& item : kTagMenu) screen_.printAt(item.row, 29, item.text, kWhite);
+    int key = screen_.readKey();
+    screen_.clearBox(6, 1, 18, 80, kLightGrey);
+    if (int item = tagItemOf(key)) {
+      runTagOperation(editor_, item);
+      return;
+    }
+    if (key == kKeyEsc) return;
+    if (key == altLetter('C'))
+      state_.closeMatch = !state_.closeMatch;
+    else if (key == altLetter('T'))
+      state_.tagFirst = !state_.tagFirst;
+    else
+      screen_.beep(4096, 10);
+    showMatchOptions(editor_);
+  }
+}
+
+void FileListScreen::run() {
+  showFileListHeader(editor_);
+  if (!open()) return;
+  for (;;) {
+    state_.taggedText = countText(state_.taggedCount, 6);
+    showMatchOptions(editor_);
+    screen_.printAt(23, 45, state_.taggedText, kYellow);
+    int32_t page = listPos_ / kPageSize;
+    if (page != drawnPage_) {
+      drawPage(page);
+      if (editor_.failed) return;
+      drawnPage_ = page;
+    }
+
+    int line = listPos_ % kPageSize;
+    int key;
+    if (entries_ == 0) {
+      key = screen_.readKey();
+    } else {
+      std::string oldName = toEditName(state_.page[line].name);
+      FieldResult field = editField(screen_, oldName, kNameWidth, kFirstListRow + line,
+                                    kNameColumn, kFileNameExitKeys, kFileNameAcceptKeys, false);
+      key = field.lastKey;
+      if (messageShown_) {
+        screen_.clearBox(kMessageRow, 1, kMessageRow, kScreenColumns, kLightGrey);
+        messageShown_ = false;
+      }
+      // Passing over a line writes nothing, not even a damaged name that
+      // the field shows in its own form: only a typed change is written.
+      if (keyInSet(key, kFileNameAcceptKeys) && field.value != asFieldShows(oldName, kNameWidth))
+        rename(line, field.value);
+    }
+
+    bool onEntry = entries_ != 0;
+    if (key == kKeyTab || key == kKeyShiftTab) {
+      nextTag(key == kKeyTab ? 1 : -1);
+    } else if (key == functionKey(2)) {
+      if (onEntry) {
+        const FileEntry& entry = state_.page[line];
+        tagEntry(state_, entry.name, pathNumberOf(entry), listPos_, kTagToggle);
+        drawTagMark(line, listPos_);
+      }
+      key = kKeyDown;
+    } else if (key == functionKey(3)) {
+      drawnPage_ = -1;
+    } else if (key == functionKey(5) || key == functionKey(6)) {
+      if (onEntry) moveToPath(line, key == functionKey(5) ? -1 : 1);
+    } else if (key == functionKey(7)) {
+      flipAll();
+      if (editor_.failed) return;
+    } else if (key == functionKey(8)) {
+      resetTags(state_);
+      drawnPage_ = -1;
+    } else if (key == functionKey(10)) {
+      tagMenu();
+      if (editor_.failed) return;
+      screen_.clearBox(6, 1, 18, 80, kLightGrey);
+      showFileListHeader(editor_);
+      drawnPage_ = -1;
+    } else if (key == kKeyEsc) {
+      return;
+    }
+    moveListPosition(editor_, key, lastPos(), listPos_);
+  }
+}
+
+}  // namespace
+
+std::string toEditName(const PackedName& packed) {
+  std::string t(packed.begin(), packed.end());
+  t += ' ';
+  t.insert(8, 1, '.');
+  t.pop_back();
+  size_t blank = t.find(' ');
+  if (blank != std::string::npos && blank < 8) {
+    t.erase(blank, 8 - blank);
+    t.resize(12, ' ');
+  }
+  return t;
+}
+
+PackedName fromEditName(const std::string& editName) {
+  std::string t = editName.substr(0, 12);
+  t.resize(12, ' ');
+  size_t dot = t.find('.');
+  if (dot != std::string::npos && dot < 8) {
+    t.insert(dot, 8 - dot, ' ');
+    t.resize(12);
+  }
+  t.erase(8, 1);
+  t += ' ';
+  return packedNameFrom(t.substr(0, kPackedNameSize));
+}
+
+void showFileListHeader(Editor& editor) {
+  Screen& screen = editor.screen;
+  screen.clearBox(23, 4, 24, 77, kLightGrey);
+  screen.printAt(6, 35, "Edit Files", kLightGreen);
+  screen.printAt(23, 5,
+                 "F3=Line Number                                              Tab=Next Tag",
+                 kLightGreen);
+  screen.printAt(23, 37, "Tagged:", kLightCyan);
+  screen.printAt(24, 5,
+                 "F2=Tag File     F7=Flip All Flags    F8=Clear All Flags     F10=Tag Menu",
+                 kLightGreen);
+}
+
+void showFileFailure(Editor& editor, const std::string& action, const std::string& reason) {
+  const EditorState& state = editor.state;
+  std::string text = "Cannot " + action + " " + state.indexBase + state.indexExt + ": " + reason;
+  text.resize(kScreenColumns, ' ');
+  editor.screen.printAt(kMessageRow, 1, text, kLightRed);
+}
+
+void runFileList(Editor& editor) { FileListScreen(editor).run(); }
+
+}  // namespace vorla

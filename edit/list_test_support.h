@@ -1,0 +1,159 @@
+// What the list tests share: an editor on an index in memory, a file system
+// that counts the bytes read, and expected screen rows put together by
+// column.
+#ifndef VORLA_EDIT_LIST_TEST_SUPPORT_H_
+#define VORLA_EDIT_LIST_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/index_format.h"
+#include "edit/edit_tool.h"
+#include "edit/editor_frame.h"
+#include "edit/editor_screens.h"
+#include "tests/fixtures.h"
+
+namespace vorla {
+namespace testing {
+
+inline std::string rep(int n, const char* s) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// A row of 80 cells with each text (UTF-8) placed from its column, trailing
+// blanks dropped, as rowText gives it.
+inline std::string row(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::vector<std::string> cells(80, " ");
+  for (const auto& [col, text] : pieces) {
+    int at = col - 1;
+    for (size_t i = 0; i < text.size() && at < 80;) {
+      size_t n = 1;
+      auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0xF0) n = 4;
+      else if (c >= 0xE0) n = 3;
+      else if (c >= 0xC0) n = 2;
+      cells[at++] = text.substr(i, n);
+      i += n;
+    }
+  }
+  while (!cells.empty() && cells.back() == " ") cells.pop_back();
+  std::string out;
+  for (const std::string& cell : cells) out += cell;
+  return out;
+}
+
+// Reads through it are counted, byte by byte.
+class CountingFileSystem : public FileSystem {
+ public:
+  explicit CountingFileSystem(FileSystem& inner) : inner_(inner) {}
+  uint64_t bytesRead = 0;
+
+  std::unique_ptr<File> open(const std::string& path, OpenMode mode, std::string* err) override {
+    std::unique_ptr<File> file = inner_.open(path, mode, err);
+    if (!file) return nullptr;
+    return std::make_unique<CountingFile>(std::move(file), bytesRead);
+  }
+  EntryKind kindOf(const std::string& path) override { return inner_.kindOf(path); }
+  bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
+                     std::string* err) override {
+    return inner_.listDirectory(path, entries, err);
+  }
+  bool remove(const std::string& path, std::string* err) override {
+    return inner_.remove(path, err);
+  }
+  bool rename(const std::string& from, const std::string& to, std::string* err) override {
+    return inner_.rename(from, to, err);
+  }
+  bool freeSpace(const std::string& folder, uint64_t* bytes) override {
+    return inner_.freeSpace(folder, bytes);
+  }
+  bool copyMode(const std::string& from, const std::string& to, std::string* err) override {
+    return inner_.copyMode(from, to, err);
+  }
+  bool sameFile(const std::string& a, const std::string& b) override {
+    return inner_.sameFile(a, b);
+  }
+
+ private:
+  class CountingFile : public File {
+   public:
+    CountingFile(std::unique_ptr<File> inner, uint64_t& count)
+        : inner_(std::move(inner)), count_(count) {}
+    bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
+                std::string* err) override {
+      bool ok = inner_->readAt(offset, buffer, n, got, err);
+      if (ok) count_ += *got;
+      return ok;
+    }
+    bool writeAt(uint64_t offset, const void* buffer, size_t n, std::string* err) override {
+      return inner_->writeAt(offset, buffer, n, err);
+    }
+    bool size(uint64_t* bytes, std::string* err) override { return inner_->size(bytes, err); }
+    bool sync(std::string* err) override { return inner_->sync(err); }
+
+   private:
+    std::unique_ptr<File> inner_;
+    uint64_t& count_;
+  };
+  FileSystem& inner_;
+};
+
+// An editor with MAIN.IDX loaded, its screens on scripted keys.
+struct ListRun {
+  explicit ListRun(const std::string& bytes, bool countReads = false)
+      : counting(countReads ? std::make_unique<CountingFileSystem>(m.fs) : nullptr),
+        countingHost(countReads ? std::make_unique<Host>(*counting, m.console) : nullptr),
+        editor(countReads ? *countingHost : m.host, screen) {
+    m.fs.addFile("MAIN.IDX", bytes);
+    editor.state.indexName = "MAIN.IDX";
+    EXPECT_TRUE(loadIndex(editor));
+  }
+  void fileList(const std::vector<int>& keys) {
+    script.addKeys(keys);
+    runFileList(editor);
+  }
+  void pathList(const std::vector<int>& keys) {
+    script.addKeys(keys);
+    runPathList(editor);
+  }
+  std::string storedName(uint32_t n) const {
+    return bytes().substr(recordOffset(n), kPackedNameSize);
+  }
+  const ScreenImage& at(size_t key) const { return script.atKey(key); }
+  std::string bytes() const { return m.fs.contents("MAIN.IDX"); }
+  FileEntry record(uint32_t n) const {
+    std::string b = bytes();
+    return decodeFileEntry(reinterpret_cast<const uint8_t*>(b.data()) + recordOffset(n));
+  }
+
+  MemoryHost m;
+  std::unique_ptr<CountingFileSystem> counting;
+  std::unique_ptr<Host> countingHost;
+  ScriptBackend script;
+  Screen screen{script};
+  Editor editor;
+};
+
+// The whole program on scripted keys, from the command line on.
+struct EditRun {
+  MemoryHost m;
+  ScriptBackend script;
+  int run(const std::string& tail, const std::vector<int>& keys) {
+    script.addKeys(keys);
+    return runEdit(m.host, tail, [this](std::string*) {
+      return std::make_unique<BorrowedBackend>(script);
+    });
+  }
+  const ScreenImage& at(size_t key) const { return script.atKey(key); }
+};
+
+}  // namespace testing
+}  // namespace vorla
+
+#endif  // VORLA_EDIT_LIST_TEST_SUPPORT_H_
