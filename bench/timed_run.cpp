@@ -1,5 +1,6 @@
-// Runs a command and prints its wall time in microseconds, its peak
-// resident memory in KiB (from wait4) and its exit status:
+// Runs a command and prints its wall time and its processor time (user and
+// system) in microseconds, its peak resident memory in KiB (from wait4) and
+// its exit status:
 //   timed_run OUTPUT COMMAND [ARGS...]
 // Standard input is /dev/null and standard output goes to OUTPUT, so that
 // a tool's report costs what writing a file costs.
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::steady_clock::now() - start).count();
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("%lld %ld %d\n", static_cast<long long>(us), usage.ru_maxrss, code);
+  long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
+                  usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+  std::printf("%lld %lld %ld %d\n", static_cast<long long>(us), cpu, usage.ru_maxrss, code);
   return 0;
 }
