@@ -1,7 +1,9 @@
 // Times VORLA-DIRS on a listing of 100,000 lines against a list of 20
 // indexes of several thousand entries each, next to simply copying that
-// listing. Usage: dirs_bench [folder]; the data goes to a fresh folder
-// under the system's temporary folder unless one is given.
+// listing. Usage: dirs_bench [folder [--data-only]]; the data goes to a
+// fresh folder under the system's temporary folder unless one is given.
+// With --data-only the data is written (FILES.DIR, INDEXES.LST, CD1.IDX to
+// CD20.IDX) and nothing is timed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -125,6 +127,10 @@ int main(int argc, char** argv) {
     ++fileLines;
   }
   writeFile(folder / "FILES.ORG", listing.str());
+  if (argc > 2 && std::string(argv[2]) == "--data-only") {
+    writeFile(folder / "FILES.DIR", listing.str());
+    return 0;
+  }
 
   double copy = 1e9, strip = 1e9;
   for (int round = 0; round < 3; ++round) {

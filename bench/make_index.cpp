@@ -1,6 +1,7 @@
 // Writes an index of the format's largest size (or a given one) for timing
-// the tools: make_index FILE [records [paths]]. Names are spread over every
-// letter group and sorted; each record names a path in turn.
+// the tools: make_index FILE [records [paths [seed]]]. Names are spread over
+// every letter group and sorted; each record names a path in turn. Indexes
+// of different seeds share some names and not others.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 int main(int argc, char** argv) {
   using namespace vorla;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_index FILE [records [paths]]\n");
+    std::fprintf(stderr, "usage: make_index FILE [records [paths [seed]]]\n");
     return 2;
   }
   long records = argc > 2 ? std::atol(argv[2]) : kMaxFileCount;
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
 
   const char kFirst[] = "0123ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
   std::vector<FileEntry> entries(static_cast<size_t>(records));
-  unsigned seed = 12345;
+  unsigned seed = argc > 4 ? static_cast<unsigned>(std::atol(argv[4])) : 12345;
   for (long k = 0; k < records; ++k) {
     FileEntry& e = entries[static_cast<size_t>(k)];
     seed = seed * 1103515245u + 12345u;

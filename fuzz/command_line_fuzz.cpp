@@ -1,10 +1,15 @@
-// Arbitrary command tails through the frame's parsing and both tools.
+// Arbitrary command tails through the frame's parsing and every tool, each
+// on a small board of its own in memory.
 #include <cstdint>
 #include <string>
 
 #include "core/command_line.h"
+#include "cdrom/rset_tool.h"
+#include "cdrom/test_tool.h"
 #include "core/console_format.h"
+#include "dirs/dirs_tool.h"
 #include "driv/driv_tool.h"
+#include "dups/dups_tool.h"
 #include "fuzz/fuzz_host.h"
 #include "list/list_tool.h"
 
@@ -33,11 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes += std::string("C:\\FILES\\") + std::string(55, '\0');
     return bytes;
   }();
-  FuzzHost a;
-  a.fs.addFile("/c/MAIN.IDX", kIndex);
-  runList(a.host, tail);
-  FuzzHost b;
-  b.fs.addFile("/c/MAIN.IDX", kIndex);
-  runDriv(b.host, tail);
+  using Tool = int (*)(Host&, const std::string&);
+  for (Tool tool : {runList, runDriv, runDups, runRset, runTest, runDirs}) {
+    FuzzHost board("YN\x1b");
+    board.fs.addFile("/c/MAIN.IDX", kIndex);
+    board.fs.addFile("/c/TWO.IDX", kIndex);
+    board.fs.addFile("/c/README.TXT", "read me");
+    board.fs.addFile("/c/FILES.DIR", "README.TXT       7  01-27-94  Read me\r\nGONE.ZIP  1  01-01-94  x\r\n");
+    board.fs.addFile("/c/LIST.LST", "C:\\MAIN,C:\\FILES.DIR\r\n");
+    board.fs.addFile("/c/CDROM.CFG", "C:\\DISCS.LST\r\nC:\\ON.TPL\r\nC:\\OFF.TPL\r\nY\r\nC:\\PATHS.LST\r\n0\r\n");
+    board.fs.addFile("/c/DISCS.LST", "1,CD\r\nDISC,C:\\TWO.IDX,README.TXT\r\n");
+    board.fs.addFile("/c/PATHS.LST", "%C:\\MAIN.IDX\r\n");
+    board.fs.addFile("/c/ON.TPL", "@CDROM@ on\r\n");
+    board.fs.addFile("/c/OFF.TPL", "@CDROM@ off\r\n");
+    tool(board.host, tail);
+  }
   return 0;
 }

@@ -14,9 +14,10 @@
 namespace vorla {
 
 struct FuzzHost {
-  explicit FuzzHost(std::string keys = {})
-      : console(std::move(keys)), host(fs, console, parseDriveMap("C=/c")) {
-    fs.addDirectory("/c");
+  // Drive C: is /c; `drives` may map more ("C=/c;D=/d"), each folder made.
+  explicit FuzzHost(std::string keys = {}, const std::string& drives = "C=/c")
+      : console(std::move(keys)), host(fs, console, parseDriveMap(drives.c_str())) {
+    for (const auto& [letter, folder] : parseDriveMap(drives.c_str())) fs.addDirectory(folder);
   }
   MemoryFileSystem fs;
   BufferConsole console;
