@@ -1,7 +1,7 @@
 // Tag menu items 5 and 6: tagging the entries that a file list or a
 // VORLA-DUPS report names. A file list holds one file per line, as a full
 // path (drive and directory exactly as the index holds them, then the
-// name) or as a bare name or file spec. Of a report only the labelled
+// name) or as a bare name or filespec. Of a report only the labelled
 // lines of a two-index run whose label is the edited index's name count.
 #include <string>
 

@@ -1,5 +1,5 @@
 // Tag menu items 1 to 4 (duplicates, duplicates in a second index, file
-// spec, path numbers), tagging by a file spec, and the progress line.
+// filespec, path numbers), tagging by a filespec, and the progress line.
 #include "edit/tagging.h"
 
 #include <algorithm>
@@ -222,10 +222,10 @@ int32_t findPath(const EditorState& state, const std::string& path) {
   return -1;
 }
 
-bool tagMatching(Editor& editor, File& index, const std::string& spec, int32_t pathFilter) {
+bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
-  FileMask mask = packFileMask(spec);
+  FileMask mask = packFileMask(fileSpec);
   bool exact = std::find(mask.packed.begin(), mask.packed.end(), '?') == mask.packed.end();
   screen.printAt(kTitleRow, 1, "Tagging Files matching: " + mask.display, kLightGreen);
 

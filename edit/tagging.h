@@ -1,5 +1,5 @@
 // The tag menu's operations (runTagOperation in editor_screens.h) and the
-// pieces they share: tagging by a file spec, the progress line, and the
+// pieces they share: tagging by a filespec, the progress line, and the
 // two imports. Every tag they change goes through tagEntry, and they only
 // ever add tags, but for the last member of a close-match group.
 #ifndef VORLA_EDIT_TAGGING_H_
@@ -19,20 +19,20 @@ constexpr int32_t kAnyPath = -1;
 // Row 12: entryNo + 1 and the tagged count, ",######" each.
 void showTagProgress(Editor& editor, uint32_t entryNo);
 
-// Tags the entries of the open index that match the file spec and lie in
+// Tags the entries of the open index that match the filespec and lie in
 // path pathFilter (or any path). A name without wildcards is looked up in
 // its letter group by bisection: in any path it tags the first entry of
-// that name; in one path, every entry of that name in that path. A spec
+// that name; in one path, every entry of that name in that path. A fileSpec
 // with wildcards scans the letter group of its first character (all
 // entries when that is "?"), and Esc waiting at the keyboard stops it.
 // False when the index cannot be read (editor.fail says why).
-bool tagMatching(Editor& editor, File& index, const std::string& spec, int32_t pathFilter);
+bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
 
 // The first path whose text equals `path`, or -1.
 int32_t findPath(const EditorState& state, const std::string& path);
 
 // One line of a file list: a full path and name tags that file in that
-// path; a line without a backslash is a file spec for every path.
+// path; a line without a backslash is a filespec for every path.
 bool tagFileListLine(Editor& editor, File& index, std::string_view line);
 // One line of a VORLA-DUPS report: only a labelled line whose label is the
 // edited index's name tags anything, the file it names in its path.

@@ -179,12 +179,12 @@ TEST(TagMatchingTest, BisectionFindsEveryNameAndOnlyInItsPath) {
   std::vector<FileEntry> sorted;
   ASSERT_TRUE(readRecords(*index, 0, 97, &sorted, &err));
   for (uint32_t n = 0; n < sorted.size(); ++n) {
-    std::string spec = displayName(sorted[n].name);
+    std::string fileSpec = displayName(sorted[n].name);
     int32_t path = sorted[n].pathNumber;
-    ASSERT_TRUE(tagMatching(e.editor, *index, spec, (path + 1) % 3));
-    EXPECT_FALSE(e.editor.state.tags.test(n)) << spec;
-    ASSERT_TRUE(tagMatching(e.editor, *index, spec, path));
-    EXPECT_TRUE(e.editor.state.tags.test(n)) << spec;
+    ASSERT_TRUE(tagMatching(e.editor, *index, fileSpec, (path + 1) % 3));
+    EXPECT_FALSE(e.editor.state.tags.test(n)) << fileSpec;
+    ASSERT_TRUE(tagMatching(e.editor, *index, fileSpec, path));
+    EXPECT_TRUE(e.editor.state.tags.test(n)) << fileSpec;
   }
   EXPECT_EQ(97, e.editor.state.taggedCount);
   e.expectCountsInStep();
