@@ -47,19 +47,10 @@ std::string packed(const std::string& name) {
 }
 
 std::string buildIndex(std::vector<std::string> names) {
-  std::vector<std::string> keys;
-  for (const std::string& n : names) keys.push_back(packed(n));
-  std::sort(keys.begin(), keys.end());
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const std::string& k : keys) ++sizes[letterIndex(static_cast<uint8_t>(k[0]))];
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(keys.size());
-  header.letterStarts = letterStartsFromGroupSizes(sizes);
-  std::string bytes(kHeaderSize, '\0');
-  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
-  for (const std::string& k : keys) bytes += k + std::string(2, '\0');
-  std::string path = "C:\\FILES\\";
-  return bytes + path + std::string(kPathEntrySize - path.size(), '\0');
+  std::vector<FileEntry> records;
+  for (const std::string& n : names) records.push_back({packedNameFrom(packed(n)), 0});
+  std::sort(records.begin(), records.end(), recordLess);
+  return encodeIndexFile(records, {pathEntryFrom("C:\\FILES\\")});
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {

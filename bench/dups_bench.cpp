@@ -51,22 +51,10 @@ void writeIndex(const std::string& file, uint32_t firstSeed, int paths) {
     records[i].pathNumber = static_cast<uint16_t>(i % paths);
   }
   std::sort(records.begin(), records.end(), recordLess);
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(records.size());
-  header.letterStarts = letterStartsFromGroupSizes(sizes);
-  std::string bytes(kHeaderSize, '\0');
-  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
-  for (const FileEntry& r : records) {
-    uint8_t b[kFileEntrySize];
-    encodeFileEntry(r, b);
-    bytes.append(reinterpret_cast<char*>(b), sizeof b);
-  }
-  for (int p = 0; p < paths; ++p) {
-    PathEntry path = pathEntryFrom("C:\\FILES\\AREA" + std::to_string(p) + "\\");
-    bytes.append(reinterpret_cast<char*>(path.bytes.data()), path.bytes.size());
-  }
+  std::vector<PathEntry> table;
+  for (int p = 0; p < paths; ++p)
+    table.push_back(pathEntryFrom("C:\\FILES\\AREA" + std::to_string(p) + "\\"));
+  std::string bytes = encodeIndexFile(records, table);
   std::ofstream(file, std::ios::binary) << bytes;
 }
 

@@ -22,27 +22,16 @@ namespace vorla {
 namespace {
 
 void writeIndex(const std::string& file) {
-  std::string bytes(kHeaderSize, '\0');
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(kMaxFileCount);
-  std::array<uint32_t, kGroupCount> sizes{};
-  std::string records;
+  std::vector<FileEntry> records;
   for (uint32_t n = 0; n < kMaxFileCount; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "F%07uZIP", n);
-    FileEntry entry{packedNameFrom(name), static_cast<uint16_t>(n % kMaxPathCount)};
-    ++sizes[letterIndex(entry.name[0])];
-    uint8_t raw[kFileEntrySize];
-    encodeFileEntry(entry, raw);
-    records.append(reinterpret_cast<char*>(raw), sizeof raw);
+    records.push_back({packedNameFrom(name), static_cast<uint16_t>(n % kMaxPathCount)});
   }
-  header.letterStarts = letterStartsFromGroupSizes(sizes);
-  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
-  bytes += records;
-  for (int32_t p = 0; p < kMaxPathCount; ++p) {
-    PathEntry path = pathEntryFrom("C:\\FILES\\AREA" + std::to_string(p));  // no "\": rewritten
-    bytes.append(reinterpret_cast<char*>(path.bytes.data()), path.bytes.size());
-  }
+  std::vector<PathEntry> paths;
+  for (int32_t p = 0; p < kMaxPathCount; ++p)
+    paths.push_back(pathEntryFrom("C:\\FILES\\AREA" + std::to_string(p)));  // no "\": rewritten
+  std::string bytes = encodeIndexFile(records, paths);
   std::ofstream(file, std::ios::binary) << bytes;
 }
 

@@ -35,23 +35,10 @@ int main(int argc, char** argv) {
     e.pathNumber = static_cast<uint16_t>(k % paths);
   }
   std::sort(entries.begin(), entries.end(), recordLess);
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& e : entries) ++sizes[letterIndex(e.name[0])];
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(records);
-  header.letterStarts = letterStartsFromGroupSizes(sizes);
-
-  std::string bytes(kHeaderSize, '\0');
-  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
-  for (const FileEntry& e : entries) {
-    uint8_t raw[kFileEntrySize];
-    encodeFileEntry(e, raw);
-    bytes.append(reinterpret_cast<char*>(raw), sizeof raw);
-  }
-  for (long p = 0; p < paths; ++p) {
-    PathEntry path = pathEntryFrom("C:\\BBS\\AREA" + std::to_string(p) + "\\");
-    bytes.append(reinterpret_cast<char*>(path.bytes.data()), path.bytes.size());
-  }
+  std::vector<PathEntry> table;
+  for (long p = 0; p < paths; ++p)
+    table.push_back(pathEntryFrom("C:\\BBS\\AREA" + std::to_string(p) + "\\"));
+  std::string bytes = encodeIndexFile(entries, table);
   FILE* out = std::fopen(argv[1], "wb");
   if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
       std::fclose(out) != 0) {

@@ -99,6 +99,26 @@ int32_t pathCountFor(uint64_t fileLength, uint32_t count) {
   return static_cast<int32_t>(std::clamp<int64_t>(paths, INT32_MIN, INT32_MAX));
 }
 
+std::string encodeIndexFile(const std::vector<FileEntry>& records,
+                            const std::vector<PathEntry>& paths) {
+  std::array<uint32_t, kGroupCount> sizes{};
+  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
+  IndexHeader header;
+  header.count = static_cast<uint16_t>(records.size());
+  header.letterStarts = letterStartsFromGroupSizes(sizes);
+  std::string bytes(kHeaderSize, '\0');
+  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
+  bytes.reserve(pathTableOffset(header.count) + paths.size() * kPathEntrySize);
+  for (const FileEntry& r : records) {
+    uint8_t raw[kFileEntrySize];
+    encodeFileEntry(r, raw);
+    bytes.append(reinterpret_cast<char*>(raw), sizeof raw);
+  }
+  for (const PathEntry& p : paths)
+    bytes.append(reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size());
+  return bytes;
+}
+
 bool recordLess(const FileEntry& a, const FileEntry& b) {
   int c = memcmp(a.name.data(), b.name.data(), kPackedNameSize);
   if (c != 0) return c < 0;

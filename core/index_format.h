@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vorla {
 
@@ -90,6 +91,12 @@ inline uint64_t recordOffset(uint32_t record) {
   return kHeaderSize + uint64_t{kFileEntrySize} * record;
 }
 inline uint64_t pathTableOffset(uint32_t count) { return recordOffset(count); }
+
+// A whole index file: header with the letter starts derived from the
+// records as given (sort them first for a well-formed index), the records,
+// the path table.
+std::string encodeIndexFile(const std::vector<FileEntry>& records,
+                            const std::vector<PathEntry>& paths);
 
 // Order of records: the 13 bytes compared as unsigned bytes, so equal
 // names order by the low byte of the path number first.

@@ -33,23 +33,9 @@ FileEntry entry(const std::string& dosName, uint16_t pathNumber) {
 
 std::string buildIndex(const std::vector<FileEntry>& records,
                        const std::vector<std::string>& paths) {
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(records.size());
-  header.letterStarts = letterStartsFromGroupSizes(sizes);
-  std::string bytes(kHeaderSize, '\0');
-  encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
-  for (const FileEntry& r : records) {
-    uint8_t raw[kFileEntrySize];
-    encodeFileEntry(r, raw);
-    bytes.append(reinterpret_cast<char*>(raw), sizeof raw);
-  }
-  for (const std::string& p : paths) {
-    PathEntry e = pathEntryFrom(p);
-    bytes.append(reinterpret_cast<char*>(e.bytes.data()), e.bytes.size());
-  }
-  return bytes;
+  std::vector<PathEntry> table;
+  for (const std::string& p : paths) table.push_back(pathEntryFrom(p));
+  return encodeIndexFile(records, table);
 }
 
 std::string buildSortedIndex(std::vector<FileEntry> records,
