@@ -1,10 +1,12 @@
 // Writes an index of the format's largest size (or a given one) for timing
-// the tools: make_index FILE [records [paths [seed]]]. Names are spread over
-// every letter group and sorted; each record names a path in turn. Indexes
-// of different seeds share some names and not others.
+// the tools: make_index FILE [records [paths [seed [shuffled]]]]. Names are
+// spread over every letter group and sorted (or, with "shuffled", in no
+// order, for the sorter); each record names a path in turn. Indexes of
+// different seeds share some names and not others.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@
 int main(int argc, char** argv) {
   using namespace vorla;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_index FILE [records [paths [seed]]]\n");
+    std::fprintf(stderr, "usage: make_index FILE [records [paths [seed [shuffled]]]]\n");
     return 2;
   }
   long records = argc > 2 ? std::atol(argv[2]) : kMaxFileCount;
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
     e.pathNumber = static_cast<uint16_t>(k % paths);
   }
   std::sort(entries.begin(), entries.end(), recordLess);
+  // The letter starts stay those of the sorted records, so a shuffled
+  // index is one that only wants sorting.
+  if (argc > 5 && std::string(argv[5]) == "shuffled")
+    std::shuffle(entries.begin(), entries.end(), std::minstd_rand(seed));
   std::vector<PathEntry> table;
   for (long p = 0; p < paths; ++p)
     table.push_back(pathEntryFrom("C:\\BBS\\AREA" + std::to_string(p) + "\\"));
