@@ -80,29 +80,18 @@ def main():
         stem = rnd.choice(STEMS) + str(rnd.randint(1, 99))
         ext = rnd.choice(EXTS)
         names.add(stem[:8] + ("." + ext if ext else ""))
-    records = []
+    entries = []
     listings = {a: [] for a in AREAS}
     for name in sorted(names):
         areas = [rnd.randrange(len(AREAS))]
         if rnd.random() < 0.12:  # the same file in a second area
             areas.append(rnd.randrange(len(AREAS)))
         for a in areas:
-            records.append((packed(name), a))
+            entries.append((name, a))
             listings[AREAS[a]].append(name)
-    records.sort(key=lambda r: r[0] + struct.pack("<H", r[1]))
-    groups = [0] * 27
-    for name, _ in records:
-        groups[min(max(name[0] - 64, 0), 26)] += 1
-    starts, total = [], 0
-    for i in range(26):
-        total += groups[i]
-        starts.append(total)
-    header = struct.pack("<H26H", len(records), *starts).ljust(128, b"\0")
-    body = b"".join(n + struct.pack("<H", p) for n, p in records)
-    paths = b"".join(("C:\\FILES\\%s\\" % a).encode().ljust(64, b"\0") for a in AREAS)
     os.makedirs(os.path.join(ROOT, "pcb"), exist_ok=True)
     with open(os.path.join(ROOT, "pcb", "MAIN.IDX"), "wb") as f:
-        f.write(header + body + paths)
+        f.write(index_bytes(entries, ["C:\\FILES\\%s\\" % a for a in AREAS]))
     for number, area in enumerate(AREAS, 1):
         folder = os.path.join(ROOT, "files", area.lower())
         os.makedirs(folder, exist_ok=True)
