@@ -1,4 +1,4 @@
-#include "dirs/index_search.h"
+#include "dirs/held_names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,60 +9,50 @@
 
 namespace vorla {
 
-IndexOpen openIndexForSearch(Host& host, const std::string& name,
-                             SearchIndex* index, std::string* err) {
-  index->name = addDefaultExtension(name, "IDX");
-  index->bounds = LetterBounds{};
-  index->records.clear();
+namespace {
+
+bool nameLess(const PackedName& a, const PackedName& b) {
+  return std::memcmp(a.data(), b.data(), kPackedNameSize) < 0;
+}
+
+}  // namespace
+
+bool HeldNames::addIndex(File& file, std::string* err) {
+  IndexInfo info;
+  if (!readIndexInfo(file, &info, err)) return false;
+  uint32_t n = recordsInFile(info);
+  // Room for exactly these names: the set of a whole run may be large, and
+  // a doubling vector would hold half as much again unused.
+  names_.reserve(names_.size() + n);
+  RecordReader reader(file, 0);
+  FileEntry entry;
+  for (uint32_t k = 0; k < n && reader.next(&entry); ++k) names_.push_back(entry.name);
+  if (!reader.ok()) {
+    *err = reader.error();
+    return false;
+  }
+  return true;
+}
+
+void HeldNames::seal() {
+  std::sort(names_.begin(), names_.end(), nameLess);
+  names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+}
+
+bool HeldNames::holds(const PackedName& key) const {
+  return std::binary_search(names_.begin(), names_.end(), key, nameLess);
+}
+
+IndexOpen addIndexByName(Host& host, const std::string& name, HeldNames* held,
+                         std::string* indexName, std::string* err) {
+  *indexName = addDefaultExtension(name, "IDX");
   std::string path;
-  if (!resolveName(host, index->name, &path, err) ||
+  if (!resolveName(host, *indexName, &path, err) ||
       host.fs().kindOf(path) != EntryKind::kFile)
     return IndexOpen::kNotFound;
   std::unique_ptr<File> file = host.fs().open(path, OpenMode::kRead, err);
-  IndexInfo info;
-  if (!file || !readIndexInfo(*file, &info, err)) return IndexOpen::kFailed;
-  index->bounds = info.bounds;
-  index->records.resize(size_t{kFileEntrySize} * recordsInFile(info));
-  if (index->records.empty()) return IndexOpen::kOpened;
-  size_t got = 0;
-  if (!file->readAt(recordOffset(0), index->records.data(),
-                    index->records.size(), &got, err))
-    return IndexOpen::kFailed;
-  index->records.resize(got - got % kFileEntrySize);
+  if (!file || !held->addIndex(*file, err)) return IndexOpen::kFailed;
   return IndexOpen::kOpened;
-}
-
-bool searchIndex(const SearchIndex& index, const PackedName& key,
-                 std::vector<uint32_t>* probes) {
-  int g = letterIndex(key[0]);
-  int64_t d = index.bounds[g];
-  int64_t n = int64_t{index.bounds[g + 1]} - d;
-  if (n <= 0) return false;
-  int64_t step = n / 2 + n % 2;
-  int64_t pos = step;
-  int k = 0;
-  uint32_t held = index.recordCount();
-  for (;;) {
-    if (step == 1) ++k;
-    step = step / 2 + step % 2;
-    pos = std::clamp<int64_t>(pos, 1, n);
-    uint32_t record = static_cast<uint32_t>(d + pos - 1);
-    if (probes) probes->push_back(record);
-    int order = 1;  // a record the file does not hold sorts last
-    if (record < held)
-      order = std::memcmp(index.records.data() + size_t{kFileEntrySize} * record,
-                          key.data(), kPackedNameSize);
-    if (order == 0) return true;
-    pos = order > 0 ? pos - step : pos + step;
-    if (k > 1) return false;
-  }
-}
-
-bool isInIndexes(const std::vector<SearchIndex>& indexes,
-                 const PackedName& key) {
-  for (const SearchIndex& index : indexes)
-    if (searchIndex(index, key)) return true;
-  return false;
 }
 
 }  // namespace vorla

@@ -1,10 +1,16 @@
-// Looking up the names of a listing's file lines in indexes. Each index is
-// opened once per run: its letter bounds and its records are kept, and each
-// probe of the bisection reads a record from that copy, not from the disk.
-#ifndef VORLA_DIRS_INDEX_SEARCH_H_
-#define VORLA_DIRS_INDEX_SEARCH_H_
+// The names that the indexes of a run hold, for the file lines of the
+// listings. A name is held when it stands among an index's records 0 to
+// count - 1 that lie whole in the file, wherever it stands: neither the
+// letter starts nor the record order are trusted, since a rename in place
+// in the editor leaves an index out of order and a bisection would miss
+// names it holds, and strip their lines. On a sound index the answer is the
+// bisection's.
+//
+// The names of every index of the run go into one sorted set, 11 bytes a
+// name, so a file line costs one lookup however many indexes there are.
+#ifndef VORLA_DIRS_HELD_NAMES_H_
+#define VORLA_DIRS_HELD_NAMES_H_
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,37 +19,29 @@
 
 namespace vorla {
 
-struct SearchIndex {
-  std::string name;  // with the default extension, as opened
-  LetterBounds bounds{};
-  // The records the file really holds (the count may claim more), 13 bytes
-  // each, as stored.
-  std::vector<uint8_t> records;
-  uint32_t recordCount() const {
-    return static_cast<uint32_t>(records.size() / kFileEntrySize);
-  }
+class HeldNames {
+ public:
+  // Adds the names of an index file: records 0 to count - 1, as far as the
+  // file holds them whole. False with the reason when a read fails.
+  bool addIndex(File& file, std::string* err);
+  // Call after the last addIndex and before holds().
+  void seal();
+  bool holds(const PackedName& key) const;
+  // Different names held.
+  size_t size() const { return names_.size(); }
+
+ private:
+  std::vector<PackedName> names_;
 };
 
 enum class IndexOpen { kOpened, kNotFound, kFailed };
 
-// Gives the name the extension "IDX" and, when a file of that name exists,
-// reads its bounds and records. kFailed (with the reason) when it exists
-// but cannot be read.
-IndexOpen openIndexForSearch(Host& host, const std::string& name,
-                             SearchIndex* index, std::string* err);
-
-// The bisection over the key's letter group. It reads about log2(n) + 2
-// records and none outside the group. A group may hold up to 65,535
-// records. A record the file does not hold (a damaged header) compares
-// above every key. Each record number read is added to *probes when given.
-bool searchIndex(const SearchIndex& index, const PackedName& key,
-                 std::vector<uint32_t>* probes = nullptr);
-
-// The indexes of a run in list order; an index that could not be found is
-// simply not among them.
-bool isInIndexes(const std::vector<SearchIndex>& indexes,
-                 const PackedName& key);
+// Gives the name the extension "IDX" (the result goes to *indexName) and,
+// when a file of that name exists, adds its names. kFailed (with the
+// reason) when it exists but cannot be read.
+IndexOpen addIndexByName(Host& host, const std::string& name, HeldNames* held,
+                         std::string* indexName, std::string* err);
 
 }  // namespace vorla
 
-#endif  // VORLA_DIRS_INDEX_SEARCH_H_
+#endif  // VORLA_DIRS_HELD_NAMES_H_
