@@ -32,6 +32,7 @@ class HeldNames {
 
  private:
   std::vector<PackedName> names_;
+  std::vector<std::vector<PackedName>> runs_;  // each index's, sorted, until seal()
 };
 
 enum class IndexOpen { kOpened, kNotFound, kFailed };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "tests/fixtures.h"
 
@@ -104,6 +105,39 @@ TEST(HeldNamesTest, OneSetForEveryIndexOfTheRun) {
   for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) EXPECT_TRUE(held.holds(packName(name)));
   EXPECT_FALSE(held.holds(packName("D.ZIP")));
   EXPECT_FALSE(heldBy({}).holds(packName("A.ZIP")));
+}
+
+TEST(HeldNamesTest, ManyIndexesInAndOutOfOrderAgreeWithASet) {
+  // Names that differ in four bytes, on both sides of byte 8, from a small
+  // alphabet, so the indexes share many; bytes above 127 and below the
+  // blank sort as unsigned bytes.
+  const char alphabet[] = "AB\x01\xe9 Z";
+  uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1103515245 + 12345, seed >> 16; };
+  auto randomName = [&] {
+    PackedName n = packName("SAME.ZIP");
+    for (int at : {0, 7, 8, 10}) n[at] = static_cast<uint8_t>(alphabet[next() % 6]);
+    return n;
+  };
+  std::set<PackedName> reference;
+  testing::MemoryHost m;
+  HeldNames held;
+  for (int k = 0; k < 9; ++k) {
+    std::vector<FileEntry> records(next() % 300);
+    for (FileEntry& r : records) r.name = randomName();
+    for (const FileEntry& r : records) reference.insert(r.name);
+    std::string name = "I" + std::to_string(k), indexName, err;
+    m.fs.addFile(name + ".IDX", k % 2 ? testing::buildIndex(records, {})
+                                      : testing::buildSortedIndex(records, {}));
+    ASSERT_EQ(IndexOpen::kOpened, addIndexByName(m.host, name, &held, &indexName, &err));
+  }
+  held.seal();
+  EXPECT_EQ(reference.size(), held.size());
+  for (int probe = 0; probe < 3000; ++probe) {
+    PackedName key = randomName();
+    EXPECT_EQ(reference.count(key) == 1, held.holds(key));
+  }
+  for (const PackedName& name : reference) EXPECT_TRUE(held.holds(name));
 }
 
 TEST(HeldNamesTest, AddByNameAppliesExtensionAndSkipsWhatIsNotThere) {
