@@ -72,6 +72,9 @@ TEST(DiscListTest, ItemsRecordsAndShortLists) {
   EXPECT_EQ(static_cast<int16_t>(70000), wide.count());
   DiscList negative("-1,D\r\n");
   EXPECT_EQ(-1, negative.count());
+  DiscList quoted("\"2\", DHEEE\r\n");  // the quotes come off, then the number
+  EXPECT_EQ(2, quoted.count());
+  EXPECT_EQ("DHEEE", quoted.driveLetters());
 }
 
 TEST(DiscListTest, SkipLinesCountsLinesNotRecords) {

@@ -121,6 +121,8 @@ bool replacePathList(Host& host, const std::string& list,
     host.fs().copyMode(listPath, bakPath, &err);  // the list keeps its mode
   if (!renameFile(host, bak, list, &err)) {
     host.reportFailure(kRsetTool.name, "rename", bak, err);
+    std::string ignored;
+    deleteFile(host, bak, &ignored);  // the list stays as it was
     return false;
   }
   host.printLine(list + " adjusted.");

@@ -40,6 +40,17 @@ TEST(RsetTest, TwoDiscExampleRun) {
   EXPECT_FALSE(b.m.fs.exists("/c/PCB/PATHS2.BAK"));
 }
 
+TEST(RsetTest, QuotedDiscCountStampsEveryDisc) {
+  CdromBoard b;
+  b.discs(crlf({"\"2\", DEF", "DISC ONE,C:\\CD\\ONE.IDX,ONE\\DISC.ONE",
+                "DISC TWO,C:\\CD\\TWO.IDX,TWO\\DISC.TWO"}));
+  EXPECT_EQ(0, b.m.run(runRset, "C:\\PCB\\CDROM /Q"));
+  EXPECT_EQ(crlf({"DISC ONE is OffLine.", "DISC TWO is OnLine in Drive E:", ""}),
+            b.m.console.out);
+  EXPECT_EQ("@@", pathLetters(b.m.fs.contents("/c/CD/ONE.IDX")));
+  EXPECT_EQ("EE", pathLetters(b.m.fs.contents("/c/CD/TWO.IDX")));
+}
+
 TEST(RsetTest, PlacementsAndListsZeroVersusFurther) {
   std::vector<DiscState> discs = {
       {"C:\\CD\\ONE.IDX", 0}, {"C:\\CD\\TWO.IDX", 2}, {"C:\\CD\\GONE.IDX", -1}};
@@ -162,6 +173,7 @@ TEST(RsetTest, FailuresAreReportedAndLoseNoList) {
     EXPECT_EQ(1, b.m.run(runRset, "C:\\PCB\\CDROM /Q"));
     EXPECT_EQ(0u, b.m.console.err.find("VORLA-RSET: cannot rename C:\\PCB\\PATHS.BAK: "));
     EXPECT_EQ(list, b.m.fs.contents("/c/PCB/PATHS.LST"));
+    EXPECT_FALSE(b.m.fs.exists("/c/PCB/PATHS.BAK"));  // the new text goes with it
   }
 }
 

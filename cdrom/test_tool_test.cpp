@@ -28,6 +28,12 @@ TEST(TestToolTest, ListModes) {
     EXPECT_EQ("", b.m.console.err);
     EXPECT_EQ(c.page, b.m.fs.contents("/c/STATUS"));  // no extension added
   }
+  CdromBoard quoted;  // a quoted disc count counts
+  quoted.discs(testing::crlf({"\"2\", \"DEF\"", "DISC ONE,C:\\CD\\ONE.IDX,ONE\\DISC.ONE",
+                              "DISC TWO,C:\\CD\\TWO.IDX,TWO\\DISC.TWO"}));
+  EXPECT_EQ(0, quoted.m.run(runTest, "C:\\PCB\\CDROM C:\\STATUS.TXT /Q"));
+  EXPECT_EQ(crlf({"DISC ONE is OffLine.", "DISC TWO is OnLine in Drive E:"}),
+            quoted.m.fs.contents("/c/STATUS.TXT"));
   CdromBoard none;  // nothing mounted: an empty page
   std::string err;
   ASSERT_TRUE(none.m.fs.remove("/e/TWO/DISC.TWO", &err));

@@ -67,6 +67,8 @@ std::string ItemReader::nextItem() {
 
 int32_t ItemReader::nextNumber() {
   skipBlanks();
+  // A quoted count is an item like any other: the quotes come off first.
+  if (pos_ < data_.size() && data_[pos_] == '"') return numericValue(nextItem());
   size_t end = data_.find_first_of(", \r\n", pos_);
   if (end == std::string_view::npos) end = data_.size();
   int32_t value = numericValue(data_.substr(pos_, end - pos_));

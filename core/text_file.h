@@ -32,7 +32,8 @@ class ItemReader {
  public:
   explicit ItemReader(std::string_view bytes) : data_(textData(bytes)) {}
   std::string nextItem();
-  // A number item also ends at a blank; its text is read by numericValue.
+  // A number item also ends at a blank, unless it is quoted; its text is
+  // read by numericValue.
   int32_t nextNumber();
   // Drops the rest of the current line and its end (CR, CR LF or LF).
   void skipLine();

@@ -38,6 +38,16 @@ TEST(ItemReaderTest, UnclosedQuoteAndNumberEndingAtBlank) {
   EXPECT_TRUE(r.atEnd());
 }
 
+TEST(ItemReaderTest, QuotedNumberLosesItsQuotesFirst) {
+  ItemReader r("\"2\", DHEEE\r\n\" 7 x\" ,\"\"\n\"-3\"");
+  EXPECT_EQ(2, r.nextNumber());
+  EXPECT_EQ("DHEEE", r.nextItem());
+  EXPECT_EQ(7, r.nextNumber());  // numeric rule on " 7 x"
+  EXPECT_EQ(0, r.nextNumber());  // "" holds no digits
+  EXPECT_EQ(-3, r.nextNumber());
+  EXPECT_TRUE(r.atEnd());
+}
+
 TEST(ItemReaderTest, SkipLineDropsTheRestOfTheLine) {
   ItemReader r("2,DE\r\nskip, me\rand me\nA,B\r\n");
   EXPECT_EQ(2, r.nextNumber());

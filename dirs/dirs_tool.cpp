@@ -95,24 +95,24 @@ int runDirs(Host& host, const std::string& tail) {
     host.reportFailure(kDirsTool.name, "read", index.name, err);
     return kExitFailure;
   }
-  std::vector<SearchIndex> indexes;
+  HeldNames held;
   for (const std::string& name : indexNames) {
-    SearchIndex found;
-    switch (openIndexForSearch(host, name, &found, &err)) {
+    std::string indexName;
+    switch (addIndexByName(host, name, &held, &indexName, &err)) {
       case IndexOpen::kOpened:
-        indexes.push_back(std::move(found));
         break;
       case IndexOpen::kNotFound:  // an index of a list contributes nothing
         if (!index.isList) {
-          printNotFound(host, found.name);
+          printNotFound(host, indexName);
           return kExitFailure;
         }
         break;
       case IndexOpen::kFailed:
-        host.reportFailure(kDirsTool.name, "read", found.name, err);
+        host.reportFailure(kDirsTool.name, "read", indexName, err);
         return kExitFailure;
     }
   }
+  held.seal();
 
   std::vector<std::string> listingNames;
   if (!listing.isList) {
@@ -124,7 +124,7 @@ int runDirs(Host& host, const std::string& tail) {
   int status = kExitOk;
   for (const std::string& name : listingNames) {
     host.printLine("Dir File: " + name);
-    if (stripListingFile(host, name, options, indexes) != StripResult::kDone)
+    if (stripListingFile(host, name, options, held) != StripResult::kDone)
       status = kExitFailure;
   }
   return status;

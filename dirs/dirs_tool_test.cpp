@@ -77,6 +77,40 @@ TEST_F(DirsTest, ListsOfIndexesAndListings) {
   EXPECT_FALSE(m.fs.exists("MISSING.DEL"));
 }
 
+TEST_F(DirsTest, NamesHeldAnywhereInAnIndexOutOfOrder) {
+  // B.ZIP renamed to Z.ZIP in place: the index is out of order and its
+  // letter starts still say that group Z is empty.
+  m.fs.addFile("EDITED.IDX", testing::buildSortedIndex(
+                                 {entry("A.ZIP", 0), entry("B.ZIP", 0), entry("C.ZIP", 0)},
+                                 {"D:\\"}));
+  std::string edited = m.fs.contents("EDITED.IDX");
+  edited[128 + 13] = 'Z';
+  m.fs.addFile("EDITED.IDX", edited);
+  m.fs.addFile("ALL.DIR", listingOf({"A.ZIP", "Z.ZIP", "C.ZIP", "B.ZIP"}));
+  EXPECT_EQ(kExitOk, m.run(runDirs, "/q /m edited all.dir"));
+  EXPECT_EQ(listingOf({"A.ZIP", "Z.ZIP", "C.ZIP"}), m.fs.contents("ALL.DIR"));
+  EXPECT_EQ(crlf({fileLine("B.ZIP")}), m.fs.contents("ALL.DEL"));
+}
+
+TEST_F(DirsTest, NoWorkingFileOfAStrippedListingRemains) {
+  m.fs.addFile("DIRS.LST", "DIR1\r\nDIR2\r\n");
+  for (const char* tail : {"/q cd1 @dirs.lst", "/q /b cd1 @dirs.lst"}) {
+    m.fs.addFile("dir1.$$$", "an old working file");
+    m.fs.addFile("DIR2.$$$", "another");
+    m.fs.addFile("DIR3.$$$", "a listing not stripped");
+    EXPECT_EQ(kExitOk, m.run(runDirs, tail));
+    EXPECT_FALSE(m.fs.exists("dir1.$$$")) << tail;
+    EXPECT_FALSE(m.fs.exists("DIR2.$$$")) << tail;
+    EXPECT_TRUE(m.fs.exists("DIR3.$$$")) << tail;
+  }
+  // A strip that fails leaves everything as it was.
+  m.fs.addFile("DIR1.$$$", "old");
+  m.fs.failRenames = true;
+  EXPECT_EQ(kExitFailure, m.run(runDirs, "/q cd1 dir1"));
+  EXPECT_EQ("old", m.fs.contents("DIR1.$$$"));
+  EXPECT_EQ(listingOf({"A.ZIP"}), m.fs.contents("DIR1"));
+}
+
 TEST_F(DirsTest, SwitchesFoundInsideWords) {
   EXPECT_EQ(kExitOk, m.run(runDirs, "cd2/b/Q dir1/m"));
   EXPECT_EQ(crlf({"Dir File: DIR1"}), m.console.out);

@@ -10,8 +10,7 @@
 
 namespace vorla {
 
-StrippedListing stripListing(std::string_view bytes,
-                             const std::vector<SearchIndex>& indexes) {
+StrippedListing stripListing(std::string_view bytes, const HeldNames& held) {
   StrippedListing out;
   bool keep = true;
   for (const std::string& line : splitTextLines(bytes)) {
@@ -21,7 +20,7 @@ StrippedListing stripListing(std::string_view bytes,
         if (!keep) to = &out.missing;
         break;
       case LineKind::kFileLine:
-        keep = isInIndexes(indexes, fileLineKey(line));
+        keep = held.holds(fileLineKey(line));
         if (!keep) to = &out.missing;
         break;
       case LineKind::kBlankLine:
@@ -51,8 +50,7 @@ struct PendingFile {
 }  // namespace
 
 StripResult stripListingFile(Host& host, const std::string& name,
-                             const StripOptions& options,
-                             const std::vector<SearchIndex>& indexes) {
+                             const StripOptions& options, const HeldNames& held) {
   if (!openForReadingTest(host, name)) {
     printNotFound(host, name);
     return StripResult::kNotFound;
@@ -87,7 +85,7 @@ StripResult stripListingFile(Host& host, const std::string& name,
     host.reportFailure(kDirsTool.name, "read", name, err);
     return StripResult::kFailed;
   }
-  StrippedListing result = stripListing(bytes, indexes);
+  StrippedListing result = stripListing(bytes, held);
 
   // Written in full before anything is renamed; the listing is replaced
   // last, so a failure never loses its dropped lines or its backup.
@@ -114,6 +112,16 @@ StripResult stripListingFile(Host& host, const std::string& name,
       host.reportFailure(kDirsTool.name, "replace", step.file->name, err);
       return StripResult::kFailed;
     }
+  }
+  // The listing is stripped through a name of our own, so a working file
+  // of its name left by an earlier run or tool would stay; a stripped
+  // listing has none.
+  std::string working = addDefaultExtension(name, "$$$"), workingPath;
+  if (resolveName(host, working, &workingPath, &err) &&
+      host.fs().kindOf(workingPath) == EntryKind::kFile &&
+      !host.fs().remove(workingPath, &err)) {
+    host.reportFailure(kDirsTool.name, "delete", working, err);
+    return StripResult::kFailed;
   }
   return StripResult::kDone;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dirs/index_search.h"
+#include "dirs/held_names.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -23,8 +23,7 @@ struct StrippedListing {
 // The keep flag starts as "found" and is set by each file line only, so a
 // continuation line follows the last file line above it, headers between
 // them notwithstanding.
-StrippedListing stripListing(std::string_view bytes,
-                             const std::vector<SearchIndex>& indexes);
+StrippedListing stripListing(std::string_view bytes, const HeldNames& held);
 
 struct StripOptions {
   bool writeMissing = false;  // /M
@@ -40,8 +39,7 @@ enum class StripResult {
 
 // Strips the listing of that name in place and writes its derived files.
 StripResult stripListingFile(Host& host, const std::string& name,
-                             const StripOptions& options,
-                             const std::vector<SearchIndex>& indexes);
+                             const StripOptions& options, const HeldNames& held);
 
 }  // namespace vorla
 

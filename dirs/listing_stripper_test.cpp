@@ -29,13 +29,14 @@ std::string mainIndex() {
       {"C:\\FILES\\"});
 }
 
-std::vector<SearchIndex> indexesOf(const std::string& bytes) {
+HeldNames indexesOf(const std::string& bytes) {
   testing::MemoryHost m;
   m.fs.addFile("MAIN.IDX", bytes);
-  std::vector<SearchIndex> indexes(1);
-  std::string err;
-  EXPECT_EQ(IndexOpen::kOpened, openIndexForSearch(m.host, "MAIN", &indexes[0], &err));
-  return indexes;
+  HeldNames held;
+  std::string indexName, err;
+  EXPECT_EQ(IndexOpen::kOpened, addIndexByName(m.host, "MAIN", &held, &indexName, &err));
+  held.seal();
+  return held;
 }
 
 TEST(StripListingTest, KeepFlagAcrossLineKinds) {
@@ -74,7 +75,7 @@ TEST(StripListingTest, KeepFlagAcrossLineKinds) {
 }
 
 TEST(StripListingTest, LineEndsAndBytesAsRead) {
-  std::vector<SearchIndex> indexes = indexesOf(mainIndex());
+  HeldNames indexes = indexesOf(mainIndex());
   std::string held = fileLine("HELD.ZIP", "x\x01\xe9");
   std::string gone = fileLine("GONE.ZIP", "y");
   // LF-only, lone CR and a last line without an end; Ctrl-Z ends the data.
@@ -88,7 +89,7 @@ TEST(StripListingTest, LineEndsAndBytesAsRead) {
 }
 
 TEST(StripListingTest, RandomBytesLoseNoLine) {
-  std::vector<SearchIndex> indexes = indexesOf(mainIndex());
+  HeldNames indexes = indexesOf(mainIndex());
   const char alphabet[] = " .|-\0HELDZIPhz\t\r\n\x1a";
   uint32_t seed = 7;
   for (int round = 0; round < 300; ++round) {
@@ -118,7 +119,7 @@ class StripFileTest : public ::testing::Test {
   }
 
   testing::MemoryHost m;
-  std::vector<SearchIndex> indexes;
+  HeldNames indexes;
   std::string listing =
       crlf({"Area", fileLine("HELD.ZIP", "a"), fileLine("GONE.ZIP", "b"), kMore});
   std::string kept = crlf({"Area", fileLine("HELD.ZIP", "a")});

@@ -357,7 +357,6 @@ TEST(DupsToolTest, KillTouchesOnlyFilesInsideTheirDrive) {
       {"", "X.ZIP"},                       // path number beyond the table
       {"C:\\", "X?.ZIP"},                  // wildcards name no file
       {"C:\\", "X/X.ZIP"},                 // a name holds no folder
-      {"C:\\FILES\\", "X.ZIP"},            // the very file index 1 lists
   };
   for (const Case& c : cases) {
     testing::MemoryHost m(kBoard);
@@ -382,6 +381,39 @@ TEST(DupsToolTest, KillTouchesOnlyFilesInsideTheirDrive) {
   EXPECT_EQ("C:\\A\\README.  -1 \r\nC:\\B\\README.   1       deleted!\r\n\r\n",
             m.console.out);
   EXPECT_FALSE(m.fs.exists("/board/B/README"));
+}
+
+TEST(DupsToolTest, KillNeverOffersTheFileBothIndexesName) {
+  // Index 2 names index 1's DOOM12.ZIP through other letter case, and has a
+  // real duplicate of ZED.ZIP: no question for the first, so the one answer
+  // piped in goes to the second.
+  const std::string same = "C:\\FILES\\DOOM12.ZIP   5 \r\nC:\\files\\DOOM12.ZIP   5 "
+                           "      same file, not deleted!\r\n\r\n";
+  for (const char* switches : {"/K", "/K2", "/K3"}) {
+    testing::MemoryHost m(kBoard, "n");
+    m.fs.addFile("ONE.IDX", buildSortedIndex({entry("DOOM12.ZIP", 0), entry("ZED.ZIP", 0)},
+                                             {"C:\\FILES\\"}));
+    m.fs.addFile("TWO.IDX", buildSortedIndex({entry("DOOM12.ZIP", 0), entry("ZED.ZIP", 1)},
+                                             {"C:\\files\\", "C:\\CD\\"}));
+    m.fs.addFile("/board/FILES/DOOM12.ZIP", "12345");
+    m.fs.addFile("/board/FILES/ZED.ZIP", "z");
+    m.fs.addFile("/board/CD/ZED.ZIP", "zz");
+    EXPECT_EQ(kExitOk, m.run(runDups, std::string("one two /q ") + switches));
+    std::string zed = "C:\\FILES\\ZED.ZIP   1 \r\nC:\\CD\\ZED.ZIP   2 ";
+    zed += std::string(switches) == "/K3" ? "      deleted!\r\n\r\n" : kAsk + "N\r\n\r\n";
+    EXPECT_EQ(same + zed, m.console.out) << switches;
+    EXPECT_TRUE(m.fs.exists("/board/FILES/DOOM12.ZIP"));
+    EXPECT_EQ(std::string(switches) != "/K3", m.fs.exists("/board/CD/ZED.ZIP")) << switches;
+  }
+  // An index compared with itself deletes nothing and asks nothing.
+  KillBoard b("");
+  EXPECT_EQ(kExitOk, b.m.run(runDups, "files files /q /k"));
+  EXPECT_EQ("C:\\FILES\\DOOM12.ZIP   5 \r\nC:\\FILES\\DOOM12.ZIP   5 "
+            "      same file, not deleted!\r\n\r\n"
+            "C:\\FILES\\ZED.ZIP   1 \r\nC:\\FILES\\ZED.ZIP   1 "
+            "      same file, not deleted!\r\n\r\n",
+            b.m.console.out);
+  EXPECT_TRUE(b.m.fs.exists("/board/files/doom12.zip"));
 }
 
 TEST(DupsToolTest, DamagedIndexesNeverCrash) {

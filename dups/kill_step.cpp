@@ -70,10 +70,14 @@ KillOutcome killStep(Host& host, KillMode mode, const IndexSlot& slot1,
   host.print(fullFilePath(path2, record2.name) + "  " + sizeText(size2));
 
   // Both indexes listing one file is no duplicate: deleting it would lose
-  // the only copy, so it is never offered.
-  bool sameFile = found1 && found2 && host.fs().sameFile(host1, host2);
-  bool ask = !sameFile && (mode <= 1 || (mode == 2 && size1 != size2));
-  if (ask) {
+  // the only copy, so it is never offered, and no key is read for it, so
+  // answers piped in for the real duplicates stay in step.
+  if (found1 && found2 && host.fs().sameFile(host1, host2)) {
+    host.printLine("      same file, not deleted!");
+    host.endLine();
+    return KillOutcome::kGoOn;
+  }
+  if (mode <= 1 || (mode == 2 && size1 != size2)) {
     host.print("  Delete it (Y/n)? ");
     for (bool answered = false; !answered;) {
       int key = host.readKey();
@@ -91,7 +95,7 @@ KillOutcome killStep(Host& host, KillMode mode, const IndexSlot& slot1,
     }
   }
   std::string err;
-  bool deleted = found2 && !sameFile && host.fs().remove(host2, &err);
+  bool deleted = found2 && host.fs().remove(host2, &err);
   host.printLine(deleted ? "      deleted!" : "      unable to delete!");
   host.endLine();
   return KillOutcome::kGoOn;

@@ -1,5 +1,5 @@
 // Arbitrary index and listing bytes through VORLA-DIRS: the line kinds, the
-// key of a file line, the search of an index and the stripping of a
+// key of a file line, the names an index holds and the stripping of a
 // listing, alone and as a whole run. Byte 0 picks the switches and lists,
 // bytes 1 and 2 where the index ends and the listing begins.
 #include <algorithm>
@@ -12,33 +12,11 @@
 #include "core/text_file.h"
 #include "dirs/dir_listing.h"
 #include "dirs/dirs_tool.h"
-#include "dirs/index_search.h"
+#include "dirs/held_names.h"
 #include "dirs/listing_stripper.h"
 #include "fuzz/fuzz_host.h"
 
-namespace {
-
 using namespace vorla;
-
-// A sound index of the given names: sorted, letter starts derived.
-SearchIndex sortedIndexOf(std::vector<PackedName> names) {
-  std::sort(names.begin(), names.end());
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const PackedName& n : names) ++sizes[letterIndex(n[0])];
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(names.size());
-  header.letterStarts = letterStartsFromGroupSizes(sizes);
-  SearchIndex index;
-  index.bounds = makeLetterBounds(header);
-  for (const PackedName& n : names) {
-    index.records.insert(index.records.end(), n.begin(), n.end());
-    index.records.push_back(0);
-    index.records.push_back(0);
-  }
-  return index;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
@@ -47,18 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string indexBytes(reinterpret_cast<const char*>(data + 3), split);
   std::string listing(reinterpret_cast<const char*>(data + 3 + split), size - 3 - split);
 
-  // In a sound index every name is found, in about log2(n) + 2 probes.
-  std::vector<PackedName> names;
-  for (size_t at = 0; at + kPackedNameSize <= indexBytes.size() && names.size() < kMaxFileCount;
-       at += kPackedNameSize) {
+  // Every name of every record below the count that lies whole in the
+  // file is held, in whatever order the records stand.
+  FuzzHost load;
+  load.fs.addFile("/c/MAIN.IDX", indexBytes);
+  HeldNames held;
+  std::string indexName, err;
+  if (addIndexByName(load.host, "C:\\MAIN", &held, &indexName, &err) != IndexOpen::kOpened)
+    __builtin_trap();
+  held.seal();
+  uint32_t count = indexBytes.size() < 2 ? 0 : uint32_t{uint8_t(indexBytes[0])} |
+                                                    uint32_t{uint8_t(indexBytes[1])} << 8;
+  for (uint32_t k = 0; k < count && kHeaderSize + (k + 1) * kFileEntrySize <= indexBytes.size();
+       ++k) {
     PackedName n;
-    std::memcpy(n.data(), indexBytes.data() + at, kPackedNameSize);
-    names.push_back(n);
-  }
-  SearchIndex sound = sortedIndexOf(names);
-  for (const PackedName& n : names) {
-    std::vector<uint32_t> probes;
-    if (!searchIndex(sound, n, &probes) || probes.size() > 20) __builtin_trap();
+    std::memcpy(n.data(), indexBytes.data() + kHeaderSize + k * kFileEntrySize, kPackedNameSize);
+    if (!held.holds(n)) __builtin_trap();
   }
 
   // Each line of the listing goes to one side or the other, whole.
@@ -66,15 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t expected = 0;
   for (const std::string& line : lines) {
     expected += line.size() + 2;
-    LineKind kind = classifyLine(line);
-    if (kind == LineKind::kFileLine) {
-      PackedName key = fileLineKey(line);
-      std::vector<uint32_t> probes;
-      searchIndex(sound, key, &probes);
-      if (probes.size() > 20) __builtin_trap();
-    }
+    if (classifyLine(line) == LineKind::kFileLine) held.holds(fileLineKey(line));
   }
-  StrippedListing stripped = stripListing(listing, {sound});
+  StrippedListing stripped = stripListing(listing, held);
   if (stripped.kept.size() + stripped.missing.size() != expected) __builtin_trap();
 
   FuzzHost run;

@@ -40,47 +40,49 @@ std::string count8(int64_t value) { return trimLeft(formatCount(value, 8)); }
 // The group-wise copy trusts the header: letter starts that decrease or
 // pass the count, or a count the file cannot hold, would make a broken
 // output, so such an input is refused.
-bool checkInput(Host& host, const IndexSlot& slot) {
+bool checkInput(const IndexSlot& slot, Failure* failure) {
   const IndexInfo& info = slot.info;
-  std::string name = "\"" + slot.fileName + "\"";
+  *failure = {"merge", slot.fileName, ""};
   if (info.fileLength < kHeaderSize) {
-    host.printLine(name + " is too short to be an index file!");
+    failure->reason = "it is too short to be an index file";
     return false;
   }
   for (int g = 0; g < kGroupCount; ++g) {
     if (info.bounds[g] > info.bounds[g + 1]) {
-      host.printLine(name + " is damaged: its letter starts are out of order!");
+      failure->reason = "its letter starts are out of order";
       return false;
     }
   }
+  // How many of its bytes are records and how many paths nobody can tell,
+  // so no number of records held is given.
   if (info.fileLength < pathTableOffset(info.header.count)) {
-    host.printLine(name + " is damaged: it holds " + count8(recordsInFile(info)) +
-                   " of the " + count8(info.header.count) + " files its header counts!");
+    failure->reason = "its header counts " + count8(info.header.count) +
+                      " files, more than the file holds";
     return false;
   }
   return true;
 }
 
 // What the output's header fields can hold.
-bool checkLimits(Host& host, const IndexInfo& a, const IndexInfo& b) {
+bool checkLimits(const IndexInfo& a, const IndexInfo& b, const std::string& outputName,
+                 Failure* failure) {
+  *failure = {"create", outputName, ""};
   int64_t files = int64_t{a.header.count} + b.header.count;
   if (files > kMaxFileCount) {
-    host.printLine("Cannot merge: " + count8(files) + " files in all, more than " +
-                   count8(kMaxFileCount) + "!");
+    failure->reason = count8(files) + " files in all, more than " + count8(kMaxFileCount);
     return false;
   }
   for (int g = 0; g < kGroupCount; ++g) {
     int64_t size = int64_t{a.bounds[g + 1]} - a.bounds[g] + b.bounds[g + 1] - b.bounds[g];
     if (size > kMaxGroupSize) {
-      host.printLine("Cannot merge: " + count8(size) + " files in letter group " +
-                     kGroupLabels[g] + ", more than " + count8(kMaxGroupSize) + "!");
+      failure->reason = count8(size) + " files in letter group " + kGroupLabels[g] +
+                        ", more than " + count8(kMaxGroupSize);
       return false;
     }
   }
   int64_t paths = int64_t{a.pathCount} + b.pathCount;
   if (paths > kMaxPathCount) {
-    host.printLine("Cannot merge: " + count8(paths) + " paths in all, more than " +
-                   count8(kMaxPathCount) + "!");
+    failure->reason = count8(paths) + " paths in all, more than " + count8(kMaxPathCount);
     return false;
   }
   return true;
@@ -134,11 +136,9 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
       bool misplaced = false;
       if (!readGroup(inputs[k], g, k == 0 ? 0 : raise, &group, &misplaced, failure)) {
         host.endLine();
-        if (misplaced) {
-          host.printLine("\"" + inputs[k].slot.fileName +
-                         "\" is damaged: its letter starts do not match its records!");
-          failure->action = "";
-        }
+        if (misplaced)
+          *failure = {"merge", inputs[k].slot.fileName,
+                      "its letter starts do not match its records"};
         return false;
       }
     }
@@ -189,7 +189,7 @@ int runMerg(Host& host, const std::string& tail) {
   // The overwrite question would delete an input before it is read.
   for (const Input& in : inputs) {
     if (sameFile(host, outputName, in.slot.fileName)) {
-      host.printLine("\"" + outputName + "\" cannot be both an input and the output!");
+      host.reportFailure(kMergTool.name, "create", outputName, "it is one of the inputs");
       return kExitFailure;
     }
   }
@@ -208,16 +208,17 @@ int runMerg(Host& host, const std::string& tail) {
       return kExitFailure;
     }
   }
-  if (!checkInput(host, inputs[0].slot) || !checkInput(host, inputs[1].slot) ||
-      !checkLimits(host, inputs[0].slot.info, inputs[1].slot.info))
+  Failure failure;
+  if (!checkInput(inputs[0].slot, &failure) || !checkInput(inputs[1].slot, &failure) ||
+      !checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure)) {
+    host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
     return kExitFailure;
+  }
   uint64_t required = inputs[0].slot.info.fileLength + inputs[1].slot.info.fileLength - kHeaderSize;
   if (!checkDiskSpace(host, outputName, required, " required,")) return kExitFailure;
 
-  Failure failure;
   if (!writeMerged(host, inputs, outputName, &failure)) {
-    if (*failure.action)
-      host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
+    host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
     return kExitFailure;
   }
   for (Input& in : inputs) in.file.reset();

@@ -159,19 +159,20 @@ TEST(MergeTest, HelpNotFoundAndOutputThatIsAnInput) {
        "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
        "[/Q] supresses the header info from the output.", "",
        "[/L] List the header info for the output file after creating it.", ""});
+  const std::string inputs = ": it is one of the inputs\n";
   struct Case {
     const char* tail;
     int status;
-    std::string out;
+    std::string out, err;
   } cases[] = {
-      {"/q /l", kExitUsage, help},
-      {"a /q", kExitFailure, "\".IDX\" not found!\r\n"},
-      {"x b /q", kExitFailure, "\"X.IDX\" not found!\r\n"},
-      {"a x /q", kExitFailure, "\"X.IDX\" not found!\r\n"},
-      {"a b a /q", kExitFailure, "\"A.IDX\" cannot be both an input and the output!\r\n"},
-      {"a b ./sub/../b.bak /q", kExitFailure,
-       "\"./SUB/../B.IDX\" cannot be both an input and the output!\r\n"},
-      {"common b /q", kExitFailure, "\"COMMON.IDX\" cannot be both an input and the output!\r\n"},
+      {"/q /l", kExitUsage, help, ""},
+      {"a /q", kExitFailure, "\".IDX\" not found!\r\n", ""},
+      {"x b /q", kExitFailure, "\"X.IDX\" not found!\r\n", ""},
+      {"a x /q", kExitFailure, "\"X.IDX\" not found!\r\n", ""},
+      {"a b a /q", kExitFailure, "", "VORLA-MERG: cannot create A.IDX" + inputs},
+      {"a b ./sub/../b.bak /q", kExitFailure, "",
+       "VORLA-MERG: cannot create ./SUB/../B.IDX" + inputs},
+      {"common b /q", kExitFailure, "", "VORLA-MERG: cannot create COMMON.IDX" + inputs},
   };
   for (const Case& c : cases) {
     testing::MemoryHost m({}, "yy");
@@ -181,6 +182,7 @@ TEST(MergeTest, HelpNotFoundAndOutputThatIsAnInput) {
     m.fs.addDirectory("sub");
     EXPECT_EQ(c.status, m.run(runMerg, c.tail)) << c.tail;
     EXPECT_EQ(c.out, m.console.out) << c.tail;
+    EXPECT_EQ(c.err, m.console.err) << c.tail;
     EXPECT_EQ((std::set<std::string>{"A.IDX", "b.idx", "common.idx"}), m.fs.fileNames()) << c.tail;
     EXPECT_EQ(indexA(), m.fs.contents("A.IDX"));
     EXPECT_EQ(indexB(), m.fs.contents("b.idx"));
@@ -247,27 +249,32 @@ TEST(MergeTest, DamagedInputsAndLimitsAreRefused) {
   const std::string large = testing::buildSortedIndex(manyC, {});
   const std::string manyPaths = testing::buildIndex({}, std::vector<std::string>(16385, "C:\\"));
   const std::string a = indexA();
+  // Two records and a path under a header that counts nine.
+  const std::string nine =
+      withWord(testing::buildSortedIndex({entry("A.ZIP", 0), entry("B.ZIP", 0)}, {"C:\\"}), 0, 9);
+  const std::string damaged = "VORLA-MERG: cannot merge ";
+  const std::string limit = "VORLA-MERG: cannot create COMMON.IDX: ";
   struct Case {
     const char* what;
     std::string one, two;
-    std::string out;
+    std::string out, err;
   } cases[] = {
-      {"decreasing starts", withWord(a, 2 * 5, 0), indexB(),
-       "\"A.IDX\" is damaged: its letter starts are out of order!\r\n"},
-      {"start past the count", indexA(), withWord(indexB(), 2 * 26, 3),
-       "\"B.IDX\" is damaged: its letter starts are out of order!\r\n"},
-      {"short file", a.substr(0, 128 + 2 * 13), indexB(),
-       "\"A.IDX\" is damaged: it holds 2 of the 3 files its header counts!\r\n"},
-      {"shorter than a header", a, "", "\"B.IDX\" is too short to be an index file!\r\n"},
-      {"too many files", huge, large,
-       "Cannot merge: 70,000 files in all, more than 65,535!\r\n"},
-      {"too large a group", big, big,
-       "Cannot merge: 40,000 files in letter group B, more than 32,767!\r\n"},
-      {"too many paths", manyPaths, manyPaths,
-       "Cannot merge: 32,770 paths in all, more than 32,768!\r\n"},
+      {"decreasing starts", withWord(a, 2 * 5, 0), indexB(), "",
+       damaged + "A.IDX: its letter starts are out of order\n"},
+      {"start past the count", indexA(), withWord(indexB(), 2 * 26, 3), "",
+       damaged + "B.IDX: its letter starts are out of order\n"},
+      {"short file", a.substr(0, 128 + 2 * 13), indexB(), "",
+       damaged + "A.IDX: its header counts 3 files, more than the file holds\n"},
+      {"path bytes are no records", indexA(), withWord(nine, 2 * 26, 2), "",
+       damaged + "B.IDX: its header counts 9 files, more than the file holds\n"},
+      {"shorter than a header", a, "", "", damaged + "B.IDX: it is too short to be an index file\n"},
+      {"too many files", huge, large, "", limit + "70,000 files in all, more than 65,535\n"},
+      {"too large a group", big, big, "",
+       limit + "40,000 files in letter group B, more than 32,767\n"},
+      {"too many paths", manyPaths, manyPaths, "", limit + "32,770 paths in all, more than 32,768\n"},
       // Letters B to D start after DOOM.ZIP, which so falls in group A.
       {"records outside their group", withWord(withWord(withWord(a, 4, 2), 6, 2), 8, 2), indexB(),
-       "<A\r\n\"A.IDX\" is damaged: its letter starts do not match its records!\r\n"},
+       "<A\r\n", damaged + "A.IDX: its letter starts do not match its records\n"},
   };
   for (const Case& c : cases) {
     testing::MemoryHost m;
@@ -275,7 +282,7 @@ TEST(MergeTest, DamagedInputsAndLimitsAreRefused) {
     m.fs.addFile("B.IDX", c.two);
     EXPECT_EQ(kExitFailure, m.run(runMerg, "a b /q")) << c.what;
     EXPECT_EQ(c.out, m.console.out) << c.what;
-    EXPECT_EQ("", m.console.err) << c.what;
+    EXPECT_EQ(c.err, m.console.err) << c.what;
     EXPECT_EQ(2u, m.fs.fileNames().size()) << c.what;
   }
 }

@@ -134,7 +134,8 @@ TEST(MergeProgramTest, RefusalsAndFailures) {
   testing::ProgramRun run =
       runProgram("vorla-merg", "'C:\\PCB\\MAIN' pcb/cd pcb/main.new /q", board.path(), drives, "y");
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("\"PCB/MAIN.IDX\" cannot be both an input and the output!\r\n", run.out);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("VORLA-MERG: cannot create PCB/MAIN.IDX: it is one of the inputs\n", run.err);
   EXPECT_EQ(sortedIndex(), board.read("pcb/MAIN.IDX"));
 
   run = runProgram("vorla-merg", "pcb/main pcb/none /q", board.path());

@@ -1,0 +1,48 @@
+// The names that the indexes of a run hold, for the file lines of the
+// listings. A name is held when it stands among an index's records 0 to
+// count - 1 that lie whole in the file, wherever it stands: neither the
+// letter starts nor the record order are trusted, since a rename in place
+// in the editor leaves an index out of order and a bisection would miss
+// names it holds, and strip their lines. On a sound index the answer is the
+// bisection's.
+//
+// The names of every index of the run go into one sorted set, 11 bytes a
+// name, so a file line costs one lookup however many indexes there are.
+#ifndef VORLA_DIRS_HELD_NAMES_H_
+#define VORLA_DIRS_HELD_NAMES_H_
+
+#include <string>
+#include <vector>
+
+#include "core/index_format.h"
+#include "platform/host.h"
+
+namespace vorla {
+
+class HeldNames {
+ public:
+  // Adds the names of an index file: records 0 to count - 1, as far as the
+  // file holds them whole. False with the reason when a read fails.
+  bool addIndex(File& file, std::string* err);
+  // Call after the last addIndex and before holds().
+  void seal();
+  bool holds(const PackedName& key) const;
+  // Different names held.
+  size_t size() const { return names_.size(); }
+
+ private:
+  std::vector<PackedName> names_;
+  std::vector<std::vector<PackedName>> runs_;  // each index's, sorted, until seal()
+};
+
+enum class IndexOpen { kOpened, kNotFound, kFailed };
+
+// Gives the name the extension "IDX" (the result goes to *indexName) and,
+// when a file of that name exists, adds its names. kFailed (with the
+// reason) when it exists but cannot be read.
+IndexOpen addIndexByName(Host& host, const std::string& name, HeldNames* held,
+                         std::string* indexName, std::string* err);
+
+}  // namespace vorla
+
+#endif  // VORLA_DIRS_HELD_NAMES_H_
