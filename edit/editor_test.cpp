@@ -143,11 +143,13 @@ TEST(EditorFrameTest, BreakdownOfItemFour) {
 TEST(EditorFrameTest, UnlistedKeysOnlyBeep) {
   EditRun r;
   r.m.fs.addFile("MAIN.IDX", sampleIndex());
-  EXPECT_EQ(kExitOk, r.run("main", {'7', functionKey(7), altLetter('X'), kKeyEsc}));
-  ASSERT_EQ(3u, r.script.beeps.size());
+  // Ctrl-C is a key like any other, as on DOS.
+  EXPECT_EQ(kExitOk, r.run("main", {'7', functionKey(7), altLetter('X'), kKeyCtrlC,
+                                    kKeyAltSemicolon, kKeyRefused, kKeyEsc}));
+  ASSERT_EQ(6u, r.script.beeps.size());
   EXPECT_EQ(4096, r.script.beeps[0].frequency);
   EXPECT_EQ(10, r.script.beeps[0].ticks);
-  EXPECT_EQ(screenText(r.at(0)), screenText(r.at(3)));
+  EXPECT_EQ(screenText(r.at(0)), screenText(r.at(6)));
 }
 
 TEST(EditorFrameTest, CommandLine) {

@@ -72,14 +72,17 @@ int Screen::screenAttribute(int row, int col) const {
 }
 
 int Screen::readKey() {
-  if (inputEnded_) return kKeyEsc;
-  backend_.show(image_);
-  int key = backend_.readKey();
-  if (key == kInputEnded) {
-    inputEnded_ = true;
-    return kKeyEsc;
+  for (;;) {
+    if (inputEnded_) return kKeyEsc;
+    backend_.show(image_);
+    int key = backend_.readKey();
+    if (key == kInputEnded) {
+      inputEnded_ = true;
+      return kKeyEsc;
+    }
+    if (key != kKeyRefused) return key;
+    beep(4096, 10);
   }
-  return key;
 }
 
 int Screen::keyWaiting() {
