@@ -1,6 +1,7 @@
 #include "edit/screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@ namespace vorla {
 namespace {
 
 constexpr int kCellCount = kScreenRows * kScreenColumns;
+constexpr int64_t kProgressInterval = 33;  // milliseconds
 
 int offsetOf(int row, int col) { return (row - 1) * kScreenColumns + (col - 1); }
 
@@ -71,10 +73,32 @@ int Screen::screenAttribute(int row, int col) const {
   return onScreen(row, col) ? image_.cells[offsetOf(row, col)].attr : kLightGrey;
 }
 
+int64_t Screen::now() {
+  if (!clock_)
+    clock_ = [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  return clock_();
+}
+
+void Screen::show() {
+  backend_.show(image_);
+  lastShown_ = now();
+}
+
+void Screen::showProgress() {
+  int64_t t = now();
+  if (lastShown_ != INT64_MIN && t - lastShown_ < kProgressInterval) return;
+  backend_.show(image_);
+  lastShown_ = t;
+}
+
 int Screen::readKey() {
   for (;;) {
     if (inputEnded_) return kKeyEsc;
-    backend_.show(image_);
+    show();
     int key = backend_.readKey();
     if (key == kInputEnded) {
       inputEnded_ = true;
@@ -87,7 +111,7 @@ int Screen::readKey() {
 
 int Screen::keyWaiting() {
   if (inputEnded_) return 0;
-  backend_.show(image_);
+  showProgress();
   return backend_.peekKey();
 }
 

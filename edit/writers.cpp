@@ -15,8 +15,6 @@
 namespace vorla {
 namespace {
 
-constexpr uint32_t kShowEvery = 256;
-
 std::string trimmed(const std::string& text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
@@ -98,7 +96,7 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
                    formatCount(int64_t{f} + 1, 7) + "  " +
                        formatCount(static_cast<int64_t>(selected.size()), 7),
                    kYellow);
-    if (f % kShowEvery == 0) screen.show();
+    screen.showProgress();
   }
   if (!reader.ok()) return failed(editor, "read", state.indexName, reader.error(), replacingIndex);
   // Entries the header counts but the file no longer holds would be lost.
