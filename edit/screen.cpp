@@ -112,7 +112,12 @@ int Screen::readKey() {
 int Screen::keyWaiting() {
   if (inputEnded_) return 0;
   showProgress();
-  return backend_.peekKey();
+  for (;;) {
+    int key = backend_.peekKey();
+    if (key != kKeyRefused) return key;
+    backend_.readKey();  // taken here, so that pollKey never waits
+    beep(4096, 10);
+  }
 }
 
 int Screen::pollKey() { return keyWaiting() != 0 ? readKey() : 0; }

@@ -76,12 +76,16 @@ TEST(KeysTest, WhatFollowsAnEsc) {
 
 // A refused key never reaches a screen: the bell, and the next key.
 TEST(ScreenTest, RefusedKeysRingTheBellOnly) {
-  ScriptBackend backend({kKeyRefused, kKeyRefused, 'a'});
+  ScriptBackend backend({kKeyRefused, kKeyRefused, 'a', kKeyRefused});
   Screen screen(backend);
   EXPECT_EQ('a', screen.readKey());
   ASSERT_EQ(2u, backend.beeps.size());
   EXPECT_EQ(4096, backend.beeps[0].frequency);
   EXPECT_EQ(10, backend.beeps[0].ticks);
+  // A long pass that looks for keys is not held up by one.
+  EXPECT_EQ(0, screen.pollKey());
+  EXPECT_EQ(3u, backend.beeps.size());
+  EXPECT_EQ(0u, backend.keysLeft());
 }
 
 TEST(KeysTest, KeySetsOfTheFields) {
