@@ -24,10 +24,10 @@ bool isDosName(const std::string& name) {
   std::string base = name.substr(0, dot);
   std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  constexpr std::string_view kForbidden = "\"*+,./:;<=>?[\\]|";
   for (char c : base + ext) {
     auto b = static_cast<unsigned char>(c);
-    if (b <= ' ' || b == 127 || std::string_view("\"*+,./:;<=>?[\\]|").find(c) != std::string_view::npos)
-      return false;
+    if (b <= ' ' || b == 127 || kForbidden.find(c) != std::string_view::npos) return false;
   }
   return true;
 }

@@ -265,12 +265,13 @@ void TerminalBackend::resized() {
 
 // The key after an Esc, read within the Esc delay.
 int TerminalBackend::afterEsc() {
+  // A key ncurses knows in the middle of a sequence ends it.
   auto next = [] {
     wint_t c;
     timeout(ESCDELAY);
     int got = get_wch(&c);
     timeout(-1);
-    return got == OK ? static_cast<int>(c) : (got == KEY_CODE_YES ? -2 : -1);
+    return got == OK ? static_cast<int>(c) : -1;
   };
   wint_t ch;
   timeout(ESCDELAY);
@@ -284,10 +285,7 @@ int TerminalBackend::afterEsc() {
     if (code == KEY_RESIZE) ungetch(code);
     return code == KEY_RESIZE ? kKeyEsc : kKeyRefused;
   }
-  return keyAfterEsc(got == OK ? static_cast<int>(ch) : -1, [&] {
-    int c = next();
-    return c < 0 ? -1 : c;
-  });
+  return keyAfterEsc(got == OK ? static_cast<int>(ch) : -1, next);
 }
 
 int TerminalBackend::translate(int status, wint_t ch) {

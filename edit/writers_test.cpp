@@ -284,7 +284,8 @@ TEST(DeleteTaggedTest, ACountBeyondTheFileIsRefused) {
   e.keys("yx");
   EXPECT_FALSE(deleteTaggedFromIndex(e.editor));
   const ScreenImage& s = e.script.atKey(0);
-  EXPECT_EQ("MAIN.IDX is damaged: it counts 65,535 files, more than the file holds.", rowText(s, 9));
+  EXPECT_EQ("MAIN.IDX is damaged: it counts 65,535 files, more than the file holds.",
+            rowText(s, 9));
   EXPECT_EQ('r', rowColours(s, 9)[0]);
   EXPECT_EQ("Nothing deleted.  Press any key.", rowText(s, 10));
   EXPECT_EQ(bytes, e.m.fs.contents("MAIN.IDX"));

@@ -82,7 +82,8 @@ std::string editCommand(const testing::TempFolder& board, const std::string& arg
   std::string program = (bin ? std::string(bin) : std::string("build/bin")) + "/vorla-edit";
   char cwd[4096];
   if (program[0] != '/' && ::getcwd(cwd, sizeof cwd)) program = std::string(cwd) + "/" + program;
-  board.write("run.sh", "echo $$ >pid\nexec env " + environment + " '" + program + "' " + args + "\n");
+  board.write("run.sh",
+              "echo $$ >pid\nexec env " + environment + " '" + program + "' " + args + "\n");
   // The terminal's settings before and after the run must be the same. The
   // shell survives a Ctrl-C by a trap; "\\$" keeps the status for the
   // inner shell.
