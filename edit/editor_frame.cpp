@@ -137,10 +137,9 @@ void splitIndexName(EditorState& state) {
 
 void showStatusLine(Editor& editor) {
   EditorState& state = editor.state;
-  // Room up to "Files:" for the longer names of today's systems; blanks
-  // after a short name cover a longer one shown before.
-  std::string name = (state.indexBase + state.indexExt).substr(0, 20);
-  name.resize(20, ' ');
+  // The 12-column field; blanks after a short name cover a longer one.
+  std::string name = (state.indexBase + state.indexExt).substr(0, 12);
+  name.resize(12, ' ');
   editor.screen.printAt(21, 17, name, kYellow);
   editor.screen.printAt(21, 45, state.fileCountText, kYellow);
   // Six columns, for the 32,768 paths an index can hold.

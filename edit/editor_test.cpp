@@ -86,7 +86,7 @@ TEST(EditorFrameTest, StartUpScreenAndMainMenuCellForCell) {
   EXPECT_EQ(item + std::string(34, 'w'), rowColours(s, 13));
   EXPECT_EQ(item + std::string(26, 'w'), rowColours(s, 17));
   EXPECT_EQ("..g" + std::string(74, 'g') + "g", rowColours(s, 20));
-  EXPECT_EQ("..g." + std::string(12, 'c') + std::string(20, 'y') + std::string(8, 'c') +
+  EXPECT_EQ("..g." + std::string(12, 'c') + std::string(12, 'y') + std::string(16, 'c') +
                 std::string(6, 'y') + std::string(20, 'c') + "." + std::string(6, 'y') + "g",
             rowColours(s, 21));
   EXPECT_EQ("..g......." + std::string(49, 'g') + std::string(18, '.') + "g", rowColours(s, 23));
@@ -143,11 +143,13 @@ TEST(EditorFrameTest, BreakdownOfItemFour) {
 TEST(EditorFrameTest, UnlistedKeysOnlyBeep) {
   EditRun r;
   r.m.fs.addFile("MAIN.IDX", sampleIndex());
-  EXPECT_EQ(kExitOk, r.run("main", {'7', functionKey(7), altLetter('X'), kKeyEsc}));
-  ASSERT_EQ(3u, r.script.beeps.size());
+  // Ctrl-C is a key like any other, as on DOS.
+  EXPECT_EQ(kExitOk, r.run("main", {'7', functionKey(7), altLetter('X'), kKeyCtrlC,
+                                    kKeyAltSemicolon, kKeyRefused, kKeyEsc}));
+  ASSERT_EQ(6u, r.script.beeps.size());
   EXPECT_EQ(4096, r.script.beeps[0].frequency);
   EXPECT_EQ(10, r.script.beeps[0].ticks);
-  EXPECT_EQ(screenText(r.at(0)), screenText(r.at(3)));
+  EXPECT_EQ(screenText(r.at(0)), screenText(r.at(6)));
 }
 
 TEST(EditorFrameTest, CommandLine) {
@@ -210,6 +212,16 @@ TEST(EditorFrameTest, NoIndexFilesInTheFolder) {
   EXPECT_EQ(std::string(20, 'r'), rowColours(r.script.shown(), 6));
   EXPECT_EQ("", rowText(r.script.shown(), 1));
   EXPECT_EQ("No .IDX files found!\r\n", r.m.console.out);
+}
+
+// A long name of today's systems given on the command line is cut to the
+// status line's 12-column field.
+TEST(EditorFrameTest, ALongIndexNameIsCutToItsField) {
+  EditRun r;
+  r.m.fs.addFile("averyveryLongName.idx", sampleIndex());
+  EXPECT_EQ(kExitOk, r.run("averyveryLongName", {kKeyEsc}));
+  EXPECT_EQ("  ║ Index File: AVERYVERYLON         Files: 5                   Paths: 2     ║",
+            rowText(r.at(0), 21));
 }
 
 TEST(EditorFrameTest, NoArgumentOpensTheChooserAndRefusesEsc) {
@@ -332,6 +344,9 @@ TEST(ChooserTest, ExtendedKeysEndThePickerAndNamesKeepDirectoryForm) {
   m.fs.addFile("pcb/Second.Idx", "");
   m.fs.addFile("pcb/notes.txt", "");
   m.fs.addDirectory("pcb/dir.idx");
+  // Names a DOS directory search never returns.
+  for (const char* name : {"averyveryLongName.idx", "two.dots.idx", "with blank.idx", ".idx"})
+    m.fs.addFile(std::string("pcb/") + name, "");
   EXPECT_EQ(2, countMatches(m.host, "pcb/*.IDX"));
   EXPECT_EQ((std::vector<std::string>{"pcb/*.IDX", "MAIN.IDX", "SECOND.IDX"}),
             listMatches(m.host, "pcb/*.IDX"));

@@ -1,5 +1,7 @@
 #include "edit/index_chooser.h"
 
+#include <string_view>
+
 #include "edit/cp437.h"
 #include "edit/keys.h"
 #include "platform/dos_files.h"
@@ -14,8 +16,22 @@ constexpr int kGridTop = 10;
 constexpr int kCellWidth = 12;
 constexpr int kGridColumnAt[kGridColumns] = {8, 22, 36, 50, 64};
 
-// Names show in 12 columns; a longer name of today's systems is cut on
-// screen only, and still chosen whole.
+// A name a DOS directory search could return: one to eight characters, a
+// dot and up to three more, none of them a blank or a character DOS
+// forbids in names.
+bool isDosName(const std::string& name) {
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  constexpr std::string_view kForbidden = "\"*+,./:;<=>?[\\]|";
+  for (char c : base + ext) {
+    auto b = static_cast<unsigned char>(c);
+    if (b <= ' ' || b == 127 || kForbidden.find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
 std::string cellText(const std::string& name) {
   std::string text = name.substr(0, kCellWidth);
   text.resize(kCellWidth, ' ');
@@ -56,7 +72,9 @@ void drawGrid(Screen& screen, const std::vector<std::string>& list, int count, i
 
 std::vector<std::string> listMatches(Host& host, const std::string& pattern) {
   std::vector<std::string> list{pattern};
-  for (std::string& name : findFiles(host, pattern)) list.push_back(std::move(name));
+  // Names of today's systems that DOS could not hold are not offered.
+  for (std::string& name : findFiles(host, pattern))
+    if (isDosName(name)) list.push_back(std::move(name));
   return list;
 }
 

@@ -54,6 +54,35 @@ int altDigit(char digit) {
   return digit == '0' ? -129 : -(120 + digit - '1');
 }
 
+int keyAfterEsc(int first, const std::function<int()>& next) {
+  if (first < 0) return kKeyEsc;
+  if (first == '[' || first == 'O') {
+    int c = next();
+    if (c < 0) return first == '[' ? kKeyAltLeftBracket : altLetter('O');
+    if (first == 'O') return kKeyRefused;  // SS3 and one byte
+    // CSI: parameter and intermediate bytes up to a final byte.
+    for (int n = 0; n < 32 && c >= 0x20 && c < 0x40; ++n) c = next();
+    return kKeyRefused;
+  }
+  if (first > 127) return kKeyRefused;
+  char c = static_cast<char>(first);
+  if (int k = altLetter(c)) return k;
+  if (int k = altDigit(c)) return k;
+  switch (c) {
+    case '-': return kKeyAltMinus;
+    case '=': return kKeyAltEquals;
+    case ';': return kKeyAltSemicolon;
+    case '\'': return kKeyAltQuote;
+    case '`': return kKeyAltBackQuote;
+    case '[': return kKeyAltLeftBracket;
+    case ']': return kKeyAltRightBracket;
+    case '\\': return kKeyAltBackslash;
+    case '\r':
+    case '\n': return kKeyAltEnter;
+    default: return kKeyRefused;
+  }
+}
+
 bool keyInSet(int key, KeySet set) {
   uint32_t mask = set.mask();
   for (size_t bit = 0; bit < kSingleKeys.size(); ++bit)

@@ -6,6 +6,7 @@
 #define VORLA_EDIT_KEYS_H_
 
 #include <cstdint>
+#include <functional>
 
 namespace vorla {
 
@@ -35,6 +36,19 @@ constexpr int kKeyCtrlHome = -119;
 constexpr int kKeyCtrlPgUp = -132;
 constexpr int kKeyAltMinus = -130;
 constexpr int kKeyAltEquals = -131;
+// Alt with the punctuation keys that the lists use: ";" and Enter go to
+// the first entry, "'", "[", "]", "\\" and the back quote to the Z group.
+constexpr int kKeyAltLeftBracket = -26;
+constexpr int kKeyAltRightBracket = -27;
+constexpr int kKeyAltEnter = -28;
+constexpr int kKeyAltSemicolon = -39;
+constexpr int kKeyAltQuote = -40;
+constexpr int kKeyAltBackQuote = -41;
+constexpr int kKeyAltBackslash = -43;
+// A key that no screen has a use for (any other Alt combination, an
+// escape sequence the terminal description does not name): the screen
+// rings the bell and reads on, so no screen ever sees it.
+constexpr int kKeyRefused = -1000;
 
 // F1..F10 (-59..-68), F11 and F12 (-133, -134).
 int functionKey(int n);
@@ -47,6 +61,13 @@ int functionKey(int n, KeyShift shift);
 int altLetter(char letter);
 // Alt-1 .. Alt-9, Alt-0: -120 .. -129; 0 for a byte that is not a digit.
 int altDigit(char digit);
+
+// What an Esc followed at once by `first` stands for (-1: nothing came
+// within the Esc delay, so it is Esc itself): Alt with a letter, a digit,
+// "-", "=" or one of the punctuation keys above; an escape sequence ("[" or
+// "O" and more bytes at once), read to its end through `next` (-1 when no
+// byte came in time); every other combination is a refused key.
+int keyAfterEsc(int first, const std::function<int()>& next);
 
 // A set of keys as the editor's fields use it: a 32-bit mask, kept as the
 // low and high words. Bits 0..23 stand for single keys (see keys.cpp);

@@ -1,6 +1,7 @@
 #include "edit/screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@ namespace vorla {
 namespace {
 
 constexpr int kCellCount = kScreenRows * kScreenColumns;
+constexpr int64_t kProgressInterval = 33;  // milliseconds
 
 int offsetOf(int row, int col) { return (row - 1) * kScreenColumns + (col - 1); }
 
@@ -71,21 +73,51 @@ int Screen::screenAttribute(int row, int col) const {
   return onScreen(row, col) ? image_.cells[offsetOf(row, col)].attr : kLightGrey;
 }
 
-int Screen::readKey() {
-  if (inputEnded_) return kKeyEsc;
+int64_t Screen::now() {
+  if (!clock_)
+    clock_ = [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  return clock_();
+}
+
+void Screen::show() {
   backend_.show(image_);
-  int key = backend_.readKey();
-  if (key == kInputEnded) {
-    inputEnded_ = true;
-    return kKeyEsc;
+  lastShown_ = now();
+}
+
+void Screen::showProgress() {
+  int64_t t = now();
+  if (lastShown_ != INT64_MIN && t - lastShown_ < kProgressInterval) return;
+  backend_.show(image_);
+  lastShown_ = t;
+}
+
+int Screen::readKey() {
+  for (;;) {
+    if (inputEnded_) return kKeyEsc;
+    show();
+    int key = backend_.readKey();
+    if (key == kInputEnded) {
+      inputEnded_ = true;
+      return kKeyEsc;
+    }
+    if (key != kKeyRefused) return key;
+    beep(4096, 10);
   }
-  return key;
 }
 
 int Screen::keyWaiting() {
   if (inputEnded_) return 0;
-  backend_.show(image_);
-  return backend_.peekKey();
+  showProgress();
+  for (;;) {
+    int key = backend_.peekKey();
+    if (key != kKeyRefused) return key;
+    backend_.readKey();  // taken here, so that pollKey never waits
+    beep(4096, 10);
+  }
 }
 
 int Screen::pollKey() { return keyWaiting() != 0 ? readKey() : 0; }

@@ -8,8 +8,10 @@
 #define VORLA_EDIT_SCREEN_H_
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,12 +94,19 @@ class Screen {
 
   // The screen is shown before every wait for a key.
   int readKey();
+  // The key waiting, or 0; the screen is shown as by showProgress().
   int keyWaiting();
   int pollKey();
   // frequency below 37 Hz: no sound. The editor refuses a key with
   // beep(4096, 10), and the editing field with beep(4096, 2).
   void beep(int frequency, int ticks);
-  void show() { backend_.show(image_); }
+  void show();
+  // For a long pass that changes its progress line all the time: shows the
+  // screen at most about 30 times a second, since a terminal that is sent
+  // every change slows the pass down many times over.
+  void showProgress();
+  // Milliseconds of a steady clock; tests put in their own.
+  void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 
   // True once the backend said no key can come: readKey() then gives Esc,
   // and loops that refuse Esc must end by themselves.
@@ -105,9 +114,13 @@ class Screen {
   const ScreenImage& image() const { return image_; }
 
  private:
+  int64_t now();
+
   ScreenBackend& backend_;
   ScreenImage image_;
   bool inputEnded_ = false;
+  std::function<int64_t()> clock_;
+  int64_t lastShown_ = INT64_MIN;
 };
 
 // Keys from a script; every screen shown while waiting for a key is kept.
@@ -119,7 +132,10 @@ class ScriptBackend : public ScreenBackend {
   // Each byte of the text as a key; "\r" is Enter, "\x1b" Esc.
   void addText(std::string_view text);
 
-  void show(const ScreenImage& image) override { shown_ = image; }
+  void show(const ScreenImage& image) override {
+    shown_ = image;
+    ++shows;
+  }
   int readKey() override;
   int peekKey() override { return keys_.empty() ? 0 : keys_.front(); }
   void beep(int frequency, int ticks) override { beeps.push_back({frequency, ticks}); }
@@ -135,6 +151,7 @@ class ScriptBackend : public ScreenBackend {
     int ticks;
   };
   std::vector<Beep> beeps;
+  size_t shows = 0;  // how often a screen was shown
 
  private:
   std::deque<int> keys_;

@@ -26,6 +26,68 @@ TEST(KeysTest, CodesOfTheTable) {
   EXPECT_EQ(-129, altDigit('0'));
 }
 
+// What an Esc followed at once by more bytes stands for, as the terminal
+// backend reads it.
+TEST(KeysTest, WhatFollowsAnEsc) {
+  struct Case {
+    const char* after;  // the bytes after the Esc, all at once
+    int key;
+    size_t left;  // bytes not taken
+  };
+  const Case cases[] = {
+      {"", kKeyEsc, 0},
+      {"m", altLetter('M'), 0},
+      {"7", altDigit('7'), 0},
+      {"-", kKeyAltMinus, 0},
+      {";", kKeyAltSemicolon, 0},
+      {"\r", kKeyAltEnter, 0},
+      {"'", kKeyAltQuote, 0},
+      {"`", kKeyAltBackQuote, 0},
+      {"\\", kKeyAltBackslash, 0},
+      {"]", kKeyAltRightBracket, 0},
+      {"[", kKeyAltLeftBracket, 0},
+      {"O", altLetter('O'), 0},
+      {",", kKeyRefused, 0},
+      {"/", kKeyRefused, 0},
+      {":", kKeyRefused, 0},
+      {"\x1b", kKeyRefused, 0},
+      {"[15~x", kKeyRefused, 1},  // F5 where the description lacks it
+      {"[1;3Ax", kKeyRefused, 1},
+      {"OPx", kKeyRefused, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    std::string rest = c.after;
+    auto next = [&rest]() {
+      if (rest.empty()) return -1;
+      int b = static_cast<unsigned char>(rest[0]);
+      rest.erase(0, 1);
+      return b;
+    };
+    int first = next();
+    EXPECT_EQ(c.key, keyAfterEsc(first, next));
+    EXPECT_EQ(c.left, rest.size());
+  }
+  // The jumps of the lists: to the first entry or the Z group.
+  for (int key : {kKeyAltSemicolon, kKeyAltEnter, kKeyAltQuote, kKeyAltBackQuote,
+                  kKeyAltBackslash, kKeyAltLeftBracket, kKeyAltRightBracket})
+    EXPECT_TRUE(keyInSet(key, kFileNameAcceptKeys)) << key;
+}
+
+// A refused key never reaches a screen: the bell, and the next key.
+TEST(ScreenTest, RefusedKeysRingTheBellOnly) {
+  ScriptBackend backend({kKeyRefused, kKeyRefused, 'a', kKeyRefused});
+  Screen screen(backend);
+  EXPECT_EQ('a', screen.readKey());
+  ASSERT_EQ(2u, backend.beeps.size());
+  EXPECT_EQ(4096, backend.beeps[0].frequency);
+  EXPECT_EQ(10, backend.beeps[0].ticks);
+  // A long pass that looks for keys is not held up by one.
+  EXPECT_EQ(0, screen.pollKey());
+  EXPECT_EQ(3u, backend.beeps.size());
+  EXPECT_EQ(0u, backend.keysLeft());
+}
+
 TEST(KeysTest, KeySetsOfTheFields) {
   struct Case {
     int key;

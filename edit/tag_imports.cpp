@@ -1,8 +1,9 @@
 // Tag menu items 5 and 6: tagging the entries that a file list or a
 // VORLA-DUPS report names. A file list holds one file per line, as a full
 // path (drive and directory exactly as the index holds them, then the
-// name) or as a bare name or filespec. Of a report only the labelled
-// lines of a two-index run whose label is the edited index's name count.
+// name) or as a bare name or filespec; blank lines name nothing. Of a
+// report only the labelled lines of a two-index run whose label is the
+// edited index's file name count.
 #include <string>
 
 #include "core/text_file.h"
@@ -32,6 +33,8 @@ bool tagInPath(Editor& editor, File& index, const std::string& name, const std::
 }  // namespace
 
 bool tagFileListLine(Editor& editor, File& index, std::string_view line) {
+  // An empty spec would match every entry: a blank line names no file.
+  if (trimmed(line).empty()) return true;
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos) return tagMatching(editor, index, std::string(line), kAnyPath);
   return tagInPath(editor, index, trimmed(line.substr(slash + 1, 12)),
@@ -39,8 +42,12 @@ bool tagFileListLine(Editor& editor, File& index, std::string_view line) {
 }
 
 bool tagReportLine(Editor& editor, File& index, std::string_view line) {
+  // The label is the name VORLA-DUPS was given, which seldom carries the
+  // drive and folder the editor was started with: the file name decides.
+  const EditorState& state = editor.state;
   ReportLineFields fields;
-  if (!readLabelledLine(line, &fields) || fields.label != editor.state.indexName) return true;
+  if (!readLabelledLine(line, &fields) || fields.label != state.indexBase + state.indexExt)
+    return true;
   return tagInPath(editor, index, fields.name, fields.path);
 }
 

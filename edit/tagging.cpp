@@ -40,7 +40,7 @@ void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, int mode)
 
 void passProgress(Editor& editor, uint32_t entryNo) {
   showTagProgress(editor, entryNo);
-  if (entryNo % kShowEvery == 0) editor.screen.show();
+  editor.screen.showProgress();
 }
 
 bool readFailed(Editor& editor, const RecordReader& reader) {
@@ -175,7 +175,8 @@ bool tagByFileSpec(Editor& editor, File& index) {
 // false on Esc.
 bool askPathNumber(Editor& editor, std::string& text, int col, int64_t* number) {
   for (;;) {
-    FieldResult field = editField(editor.screen, text, 4, kFieldRow, col, kPromptKeys,
+    // Five places: an index holds up to 32,768 paths.
+    FieldResult field = editField(editor.screen, text, 5, kFieldRow, col, kPromptKeys,
                                   kPromptKeys, true);
     text = field.value;
     if (field.lastKey == kKeyEsc) return false;
@@ -189,10 +190,10 @@ bool askPathNumber(Editor& editor, std::string& text, int col, int64_t* number) 
 bool tagByPathNumber(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
-  screen.printAt(kFieldRow, 1, "From Path Number:      to Path Number: ", kLightGreen);
+  screen.printAt(kFieldRow, 1, "From Path Number:       to Path Number: ", kLightGreen);
   int64_t from, to;
   if (!askPathNumber(editor, state.fromPathText, 19, &from)) return true;
-  if (!askPathNumber(editor, state.toPathText, 40, &to)) return true;
+  if (!askPathNumber(editor, state.toPathText, 41, &to)) return true;
   screen.printAt(kTitleRow, 1,
                  "Tagging Files in Paths: " + std::to_string(from + 1) + " - " +
                      std::to_string(to + 1),

@@ -32,10 +32,12 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
 int32_t findPath(const EditorState& state, const std::string& path);
 
 // One line of a file list: a full path and name tags that file in that
-// path; a line without a backslash is a filespec for every path.
+// path; a line without a backslash is a filespec for every path; a blank
+// line tags nothing.
 bool tagFileListLine(Editor& editor, File& index, std::string_view line);
 // One line of a VORLA-DUPS report: only a labelled line whose label is the
-// edited index's name tags anything, the file it names in its path.
+// edited index's file name (without drive and folder) tags anything, the
+// file it names in its path.
 bool tagReportLine(Editor& editor, File& index, std::string_view line);
 
 // Items 5 and 6 of the tag menu.

@@ -216,9 +216,38 @@ TEST(TagByPathNumberTest, RangesChecksAndBeeps) {
     EXPECT_EQ(c.tags, e.tagged());
     EXPECT_EQ(c.shown, rowText(e.now(), 11));
     EXPECT_EQ(c.beeps, e.script.beeps.size());
-    EXPECT_EQ("From Path Number: ░░░░ to Path Number:", rowText(e.script.atKey(0), 9));
+    EXPECT_EQ("From Path Number: ░░░░░ to Path Number:", rowText(e.script.atKey(0), 9));
     e.expectCountsInStep();
   }
+}
+
+// Path numbers up to the 32,768 paths an index can hold can be typed.
+TEST(TagByPathNumberTest, FiveDigitPathNumbers) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 10001; ++i) paths.push_back("C:\\P" + std::to_string(i) + "\\");
+  EditorOnIndex e(testing::buildSortedIndex({entry("A", 0), entry("B", 10000)}, paths));
+  e.keys("10001\r10001\r");
+  runTagOperation(e.editor, 4);
+  EXPECT_EQ(Tags{1}, e.tagged());
+  EXPECT_EQ("Tagging Files in Paths: 10001 - 10001", rowText(e.now(), 11));
+  EXPECT_EQ("From Path Number: 10001 to Path Number: 10001", rowText(e.now(), 9));
+  EXPECT_TRUE(e.script.beeps.empty());
+}
+
+// A long import shows its screen about 30 times a second, not at every line.
+TEST(TagByFileListTest, ALongImportShowsTheScreenSeldom) {
+  EditorOnIndex e(specIndex());
+  std::string list;
+  for (int i = 0; i < 5000; ++i) list += (i % 2 ? "ZED.ZIP\r\n" : "F*.ZIP\r\n");
+  e.m.fs.addFile("LIST.TXT", list);
+  int64_t now = 0;
+  e.screen.setClock([&now] { return now += 1; });  // a millisecond a look
+  e.keys("LIST.TXT\r");
+  runTagOperation(e.editor, 5);
+  EXPECT_EQ((Tags{3, 4, 5}), e.tagged());
+  // The clock moves a millisecond whenever the screen looks at it.
+  EXPECT_LT(e.script.shows, 400u);
+  EXPECT_GT(e.script.shows, 10u);
 }
 
 TEST(TagByFileListTest, LinesOfAFileList) {
@@ -234,7 +263,7 @@ TEST(TagByFileListTest, LinesOfAFileList) {
       {"a path the index lacks", "C:\\NOWHERE\\FOO.ZIP\r\n", {}},
       {"bare name, text after it", "ZED.ZIP  a game\n", {5}},
       {"lower case", "foo.zip\r\n", {}},
-      {"empty line", "FOO.TXT\r\n\r\n", {0, 1, 2, 3, 4, 5}},
+      {"empty and blank lines name nothing", "FOO.TXT\r\n\r\n   \r\n\n", {2}},
       {"LF ends, end-of-file byte", "FOO.TXT\nBAR.ZIP\x1aZED.ZIP\n", {0, 2}},
   };
   for (const Case& c : cases) {
@@ -305,6 +334,9 @@ TEST(TagByDupsReportTest, OnlyLabelledLinesOfTheEditedIndex) {
       {"a path longer than 60 is cut", "MAIN.IDX", line("MAIN.IDX", "ZED.ZIP", longPath), {}},
       {"an index name longer than 12", "LONGERNAME1.IDX",
        line("LONGERNAME1.IDX", "BAR.ZIP", "C:\\FILES\\"), {}},
+      {"the editor started with a folder", "PCB/MAIN.IDX",
+       line("MAIN.IDX", "BAR.ZIP", "C:\\FILES\\") + line("PCB/MAIN.IDX", "FOO.ZIP", "C:\\FILES\\"),
+       {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

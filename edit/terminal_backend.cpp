@@ -5,6 +5,7 @@
 #endif
 #include <curses.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,13 @@ void onFatalSignal(int sig) {
   std::raise(sig);
 }
 
+std::string tooSmallText(int width, int height) {
+  return "the terminal has " + std::to_string(width) + " columns and " + std::to_string(height) +
+         " rows; Vorla-Edit needs at least 80 x 25";
+}
+
+bool tooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
+
 class TerminalBackend : public ScreenBackend {
  public:
   ~TerminalBackend() override { close(); }
@@ -76,16 +84,20 @@ class TerminalBackend : public ScreenBackend {
  private:
   int pairFor(uint8_t attr);
   void drawCell(int index, const Cell& cell);
-  int translate(int status, wint_t ch, bool wait);
+  int translate(int status, wint_t ch);
+  int afterEsc();
   int nextKey(bool wait);
+  void resized();
 
   SCREEN* screen_ = nullptr;
   bool haveColours_ = false;
   bool sixteenColours_ = false;
   std::map<uint8_t, int> pairs_;
   int nextPair_ = 1;
-  ScreenImage drawn_;
+  ScreenImage latest_;  // what the editor last asked to show
+  ScreenImage drawn_;   // what the terminal shows
   bool drawnValid_ = false;
+  bool tooSmall_ = false;  // the message shows instead of the screen
   std::map<int, int> ownKeys_;
   std::deque<int> pending_;
 };
@@ -116,13 +128,29 @@ bool TerminalBackend::open(std::string* err) {
     sigaction(kFatalSignals[i], &action, &gOldActions[i]);
   }
 
-  if (LINES < kScreenRows || COLS < kScreenColumns) {
-    *err = "the terminal has " + std::to_string(COLS) + " columns and " +
-           std::to_string(LINES) + " rows; Vorla-Edit needs at least 80 x 25";
+  // A terminal that cannot place the cursor (TERM=dumb) cannot show a
+  // screen of cells.
+  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  if (!cursorAddress || cursorAddress == reinterpret_cast<char*>(-1)) {
+    const char* term = std::getenv("TERM");
+    *err = std::string("the terminal (TERM=") + (term ? term : "") + ") cannot place the cursor";
+    close();
+    return false;
+  }
+  if (tooSmall()) {
+    *err = tooSmallText(COLS, LINES);
     close();
     return false;
   }
   cbreak();
+  // Ctrl-C is a key, as on DOS, not the end of the run with every tag
+  // and path edit lost; ncurses keeps this mode from now on.
+  struct termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
   noecho();
   nonl();
   keypad(stdscr, TRUE);
@@ -193,6 +221,8 @@ void TerminalBackend::drawCell(int index, const Cell& cell) {
 }
 
 void TerminalBackend::show(const ScreenImage& image) {
+  latest_ = image;
+  if (tooSmall_) return;
   for (size_t i = 0; i < image.cells.size(); ++i) {
     const Cell& cell = image.cells[i];
     const Cell& old = drawn_.cells[i];
@@ -211,7 +241,54 @@ void TerminalBackend::show(const ScreenImage& image) {
   refresh();
 }
 
-int TerminalBackend::translate(int status, wint_t ch, bool wait) {
+// While the terminal is smaller than the screen, the message says so in
+// place of a clipped screen; once it is large enough, everything again.
+void TerminalBackend::resized() {
+  tooSmall_ = tooSmall();
+  clearok(curscr, TRUE);
+  drawnValid_ = false;
+  if (tooSmall_) {
+    erase();
+    attrset(A_NORMAL);
+    curs_set(0);
+    std::string text = tooSmallText(COLS, LINES) + ".";
+    text[0] = 'T';
+    size_t split = text.find("; ");
+    mvaddstr(0, 0, text.substr(0, split + 1).c_str());
+    mvaddstr(1, 0, text.substr(split + 2).c_str());
+    refresh();
+    return;
+  }
+  erase();
+  show(latest_);
+}
+
+// The key after an Esc, read within the Esc delay.
+int TerminalBackend::afterEsc() {
+  // A key ncurses knows in the middle of a sequence ends it.
+  auto next = [] {
+    wint_t c;
+    timeout(ESCDELAY);
+    int got = get_wch(&c);
+    timeout(-1);
+    return got == OK ? static_cast<int>(c) : -1;
+  };
+  wint_t ch;
+  timeout(ESCDELAY);
+  int got = get_wch(&ch);
+  timeout(-1);
+  if (got == KEY_CODE_YES) {
+    // Alt with a key the terminal description names: Alt and an F-key, or
+    // a key nothing uses.
+    int code = static_cast<int>(ch);
+    if (code >= KEY_F(1) && code <= KEY_F(12)) return functionKey(code - KEY_F(0), KeyShift::kAlt);
+    if (code == KEY_RESIZE) ungetch(code);
+    return code == KEY_RESIZE ? kKeyEsc : kKeyRefused;
+  }
+  return keyAfterEsc(got == OK ? static_cast<int>(ch) : -1, next);
+}
+
+int TerminalBackend::translate(int status, wint_t ch) {
   if (status == KEY_CODE_YES) {
     int code = static_cast<int>(ch);
     auto own = ownKeys_.find(code);
@@ -238,38 +315,26 @@ int TerminalBackend::translate(int status, wint_t ch, bool wait) {
       case KEY_BTAB: return kKeyShiftTab;
       case KEY_BACKSPACE: return kKeyBackspace;
       case KEY_ENTER: return kKeyEnter;
+      // The keypad's corners without Num Lock.
+      case KEY_A1: return kKeyHome;
+      case KEY_A3: return kKeyPgUp;
+      case KEY_C1: return kKeyEnd;
+      case KEY_C3: return kKeyPgDn;
       case KEY_RESIZE:
-        // Everything again, on whatever the terminal now is.
-        clearok(curscr, TRUE);
-        drawnValid_ = false;
-        show(drawn_);
+        resized();
         return 0;
-      default: return 0;
+      // Shifted and Alt arrows, keypad 5 and the like: keys with no use.
+      default: return kKeyRefused;
     }
   }
   if (ch == '\r' || ch == '\n') return kKeyEnter;
   if (ch == 127) return kKeyBackspace;
-  if (ch == kKeyEsc) {
-    // Alt-keys arrive as Esc and the key, close together.
-    wint_t next;
-    timeout(wait ? 30 : 0);
-    int got = get_wch(&next);
-    timeout(-1);
-    if (got == OK) {
-      char c = next < 128 ? static_cast<char>(next) : 0;
-      if (int k = altLetter(c)) return k;
-      if (int k = altDigit(c)) return k;
-      if (c == '-') return kKeyAltMinus;
-      if (c == '=') return kKeyAltEquals;
-      unget_wch(next);
-    } else if (got == KEY_CODE_YES) {
-      ungetch(static_cast<int>(next));
-    }
-    return kKeyEsc;
-  }
+  // Alt-keys and sequences ncurses does not know arrive as Esc and more
+  // bytes close together.
+  if (ch == kKeyEsc) return afterEsc();
   if (ch < 128) return static_cast<int>(ch);
   int byte = unicodeToCp437(static_cast<char32_t>(ch));
-  return byte > 0 ? byte : 0;  // a character the screen cannot show
+  return byte > 0 ? byte : kKeyRefused;  // a character the screen cannot show
 }
 
 int TerminalBackend::nextKey(bool wait) {
@@ -284,7 +349,12 @@ int TerminalBackend::nextKey(bool wait) {
       if (errno == EINTR) continue;
       return kInputEnded;  // the terminal went away
     }
-    int key = translate(status, ch, wait);
+    int key = translate(status, ch);
+    // Keys typed while the screen cannot be shown are refused.
+    if (key != 0 && tooSmall_) {
+      ::beep();
+      key = 0;
+    }
     if (key != 0) return key;
     if (!wait) return 0;
   }

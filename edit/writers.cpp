@@ -15,8 +15,6 @@
 namespace vorla {
 namespace {
 
-constexpr uint32_t kShowEvery = 256;
-
 std::string trimmed(const std::string& text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
@@ -26,9 +24,9 @@ std::string trimmed(const std::string& text) {
 std::string countWord(int64_t value) { return trimLeft(formatCount(value, 6)); }
 
 // Row 12 in light red says what failed and that the old file stands, and
-// a key is awaited. A failed new index (item 5) leaves the tags for another
-// try; a failed replacement of the index (item 6), after which the index
-// is read again anyway, ends the run through editor.fail().
+// a key is awaited; the run goes on. A failed new index (item 5) leaves
+// the tags for another try; after a failed replacement (item 6) the main
+// menu reads the unchanged index again.
 WriteResult failed(Editor& editor, const std::string& action, const std::string& name,
                    const std::string& reason, bool replacingIndex) {
   Screen& screen = editor.screen;
@@ -38,7 +36,6 @@ WriteResult failed(Editor& editor, const std::string& action, const std::string&
                      "cannot " + action + " " + name + ": " + reason,
                  kLightRed);
   screen.readKey();
-  if (replacingIndex) editor.fail(action, name, reason);
   return WriteResult::kFailed;
 }
 
@@ -52,10 +49,11 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   const int32_t pathCount = std::max<int32_t>(state.pathCount, 0);
 
   // Every path counts, also when fewer will be written; the space is
-  // that of the folder where the new file is built.
+  // that of the edited index's drive. A target elsewhere that cannot be
+  // made or filled is reported when it is written.
   uint64_t required = kHeaderSize + uint64_t{kFileEntrySize} * count +
                       uint64_t{kPathEntrySize} * static_cast<uint64_t>(pathCount);
-  uint64_t free = freeSpaceFor(editor.host, targetName);
+  uint64_t free = freeSpaceFor(editor.host, state.indexName);
   if (required > free) {
     screen.printAt(12, 1, "Not enough Disk Space to create " + targetName, kLightRed);
     int64_t shownFree = free > INT64_MAX ? INT64_MAX : static_cast<int64_t>(free);
@@ -73,17 +71,22 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   screen.printAt(12, 1, "Creating " + targetName, kLightGreen);
 
   // The entries to write, and the paths they really use: the per-path
-  // tag counts are not trusted to say which paths are needed.
+  // tag counts are not trusted to say which paths are needed. The index
+  // rewritten (item 6) keeps every entry that stays as it is, also one
+  // whose path number names no path; only a new index leaves such out.
   std::vector<FileEntry> selected;
   std::vector<bool> used(static_cast<size_t>(pathCount), false);
   uint32_t leftOut = 0;
   RecordReader reader(*source, 0);
   FileEntry entry;
-  for (uint32_t f = 0; f < state.fileCount && reader.next(&entry); ++f) {
+  uint32_t f = 0;
+  for (; f < state.fileCount && reader.next(&entry); ++f) {
     if (state.tags.test(f) == wantTagged) {
       int32_t p = static_cast<int16_t>(entry.pathNumber);
       if (p >= 0 && p < pathCount) {
         used[static_cast<size_t>(p)] = true;
+        selected.push_back(entry);
+      } else if (replacingIndex) {
         selected.push_back(entry);
       } else {
         ++leftOut;
@@ -93,9 +96,12 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
                    formatCount(int64_t{f} + 1, 7) + "  " +
                        formatCount(static_cast<int64_t>(selected.size()), 7),
                    kYellow);
-    if (f % kShowEvery == 0) screen.show();
+    screen.showProgress();
   }
   if (!reader.ok()) return failed(editor, "read", state.indexName, reader.error(), replacingIndex);
+  // Entries the header counts but the file no longer holds would be lost.
+  if (replacingIndex && f < state.fileCount)
+    return failed(editor, "read", state.indexName, "the file ends before its last entry", true);
   source.reset();
 
   // Old path number to new: compact in path order for item 5, unchanged
@@ -112,7 +118,9 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   if (!writer.begin(targetName, &err)) return failed(editor, "create", targetName, err, replacingIndex);
   std::array<uint32_t, kGroupCount> groupSizes{};
   for (FileEntry& e : selected) {
-    e.pathNumber = static_cast<uint16_t>(newNumber[static_cast<int16_t>(e.pathNumber)]);
+    int32_t p = static_cast<int16_t>(e.pathNumber);
+    if (p >= 0 && p < pathCount)
+      e.pathNumber = static_cast<uint16_t>(newNumber[static_cast<size_t>(p)]);
     ++groupSizes[letterIndex(e.name[0])];
     writer.addRecord(e);
   }
@@ -167,6 +175,19 @@ void writeTaggedToNewIndex(Editor& editor) {
 bool deleteTaggedFromIndex(Editor& editor) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
+  // The entries the header counts beyond the end of the file cannot be
+  // kept: rewriting such an index would lose them without a word.
+  int64_t length = state.letterTable.column[kIndexColumn][LetterTable::kLengthRow];
+  int64_t held = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
+  if (held < state.fileCount) {
+    screen.printAt(9, 1,
+                   state.indexName + " is damaged: it counts " + countWord(state.fileCount) +
+                       " files, more than the file holds.",
+                   kLightRed);
+    screen.printAt(10, 1, "Nothing deleted.  Press any key.", kLightCyan);
+    screen.readKey();
+    return false;
+  }
   screen.printAt(9, 1,
                  "Delete " + countWord(state.taggedCount) + " of " + countWord(state.fileCount) +
                      " from " + state.indexName,

@@ -15,15 +15,16 @@ namespace vorla {
 enum class WriteResult {
   kWritten,
   kRefused,  // not enough disk space: the message, a key, nothing written
-  kFailed,   // a file operation failed: the message, a key, and for the
-             // replaced index (item 6) editor.fail()
+  kFailed,   // a file operation failed: the message and a key; the old
+             // file stands and the run goes on
 };
 
 // Writes the entries whose tag is `wantTagged` to targetName; `count` is
 // how many there are, for the space check. Tagged entries (item 5) take
 // only the paths they use, renumbered in their old order; untagged ones
-// (item 6) keep every path and its number. An entry whose path number
-// names no path of the index is left out, and the screen says how many.
+// (item 6) keep every path and its number, and every entry as it is. A
+// tagged entry whose path number names no path of the index is left out of
+// a new index, and the screen says how many.
 WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
                                  bool wantTagged, uint32_t count);
 

@@ -224,7 +224,8 @@ TEST(DeleteTaggedTest, EveryEntryDeleted) {
 }
 
 // The host fails in the middle of the rewrite, as a full disk or a killed
-// editor would leave it: the old index stands and nothing else is left.
+// editor would leave it: the old index stands, nothing else is left, and
+// the run goes on with the index read again.
 TEST(DeleteTaggedTest, AFailureNeverCostsTheIndex) {
   struct Case {
     const char* what;
@@ -241,18 +242,73 @@ TEST(DeleteTaggedTest, AFailureNeverCostsTheIndex) {
     tagAt(e, 1, "B", 1);
     e.m.fs.failWritesAfter = c.failWritesAfter;
     e.m.fs.failRenames = c.failRenames;
-    e.keys("yx");
-    EXPECT_TRUE(deleteTaggedFromIndex(e.editor));
+    e.keys("6yx4x");
+    e.codes({kKeyEsc});
+    EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor));
     EXPECT_EQ(threePathIndex(), e.m.fs.contents("MAIN.IDX"));
     EXPECT_EQ(std::set<std::string>({"MAIN.IDX"}), e.m.fs.fileNames());
-    EXPECT_TRUE(e.editor.failed);
-    EXPECT_EQ("write", e.editor.failedAction);
-    EXPECT_EQ("MAIN.IDX", e.editor.failedName);
-    const std::string row = rowText(e.script.atKey(1), 12);
+    EXPECT_FALSE(e.editor.failed);
+    const std::string row = rowText(e.script.atKey(2), 12);
     EXPECT_EQ("Index left as it was: cannot write MAIN.IDX: ", row.substr(0, 45));
-    EXPECT_EQ(std::string(row.size(), 'r'), rowColours(e.script.atKey(1), 12));
+    EXPECT_EQ(std::string(row.size(), 'r'), rowColours(e.script.atKey(2), 12));
+    // The next key is the main menu's; the index was read again, untagged.
+    EXPECT_EQ(" 1. Select .IDX File", rowText(e.script.atKey(3), 7).substr(28));
+    EXPECT_EQ("Tagged Files: 0", rowText(e.script.atKey(4), 13));
     EXPECT_EQ(0u, e.script.keysLeft());
   }
+}
+
+// A damaged index keeps every entry that is not deleted exactly as it was,
+// also those whose path number names no path.
+TEST(DeleteTaggedTest, EntriesWithoutAPathStayAsTheyWere) {
+  const std::vector<FileEntry> records = {entry("A", 0), entry("B", static_cast<uint16_t>(-5)),
+                                          entry("C", 12), entry("D", 32767), entry("E", 11)};
+  EditorOnIndex e(testing::buildIndex(records, pathsP(12)));
+  tagAt(e, 4, "E", 11);
+  e.keys("y");
+  EXPECT_TRUE(deleteTaggedFromIndex(e.editor));
+  EXPECT_EQ(testing::buildIndex({records[0], records[1], records[2], records[3]}, pathsP(12)),
+            e.m.fs.contents("MAIN.IDX"));
+  EXPECT_EQ("      5        4", rowText(e.now(), 14));
+  EXPECT_EQ("", rowText(e.now(), 16));  // nothing was left out
+}
+
+// A header that counts entries beyond the end of the file: item 6 would
+// lose them, so it refuses and writes nothing.
+TEST(DeleteTaggedTest, ACountBeyondTheFileIsRefused) {
+  std::string bytes = threePathIndex();
+  bytes[0] = '\xff';
+  bytes[1] = '\xff';
+  EditorOnIndex e(bytes);
+  tagAt(e, 0, "A", 0);
+  e.keys("yx");
+  EXPECT_FALSE(deleteTaggedFromIndex(e.editor));
+  const ScreenImage& s = e.script.atKey(0);
+  EXPECT_EQ("MAIN.IDX is damaged: it counts 65,535 files, more than the file holds.",
+            rowText(s, 9));
+  EXPECT_EQ('r', rowColours(s, 9)[0]);
+  EXPECT_EQ("Nothing deleted.  Press any key.", rowText(s, 10));
+  EXPECT_EQ(bytes, e.m.fs.contents("MAIN.IDX"));
+  EXPECT_EQ(std::set<std::string>({"MAIN.IDX"}), e.m.fs.fileNames());
+  EXPECT_EQ(1u, e.script.keysLeft());  // no question was asked
+}
+
+// The space asked for is that of the edited index's drive; a target on a
+// drive that is not mapped cannot be created, which is said as such.
+TEST(WriteTaggedTest, ATargetOnAnUnmappedDriveCannotBeCreated) {
+  testing::MemoryHost m({{'C', "/c"}});
+  m.fs.addFile("/c/MAIN.IDX", sixPathIndex());
+  ScriptBackend script;
+  Screen screen(script);
+  Editor editor(m.host, screen);
+  editor.state.indexName = "C:\\MAIN.IDX";
+  ASSERT_TRUE(loadIndex(editor));
+  tagEntry(editor.state, testing::packName("E.ZIP"), 0, 4, kTagSet);
+  script.addText("Q:\\NEW.IDX\rx");
+  writeTaggedToNewIndex(editor);
+  std::string row = rowText(script.atKey(script.keyReads() - 1), 12);
+  EXPECT_EQ("Nothing written: cannot create Q:\\NEW.IDX: drive Q: is not mapped", row);
+  EXPECT_FALSE(editor.failed);
 }
 
 // Through the main menu: item 5 keeps the tags, item 6 reloads the index

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,16 @@ class Tmux {
   void keys(const std::string& keys) {
     std::system(("tmux -S " + socket_ + " send-keys -t edit " + keys).c_str());
   }
+  // Everything the program writes to the terminal from now on goes to
+  // the file as well, so that its bells can be counted.
+  void record(const std::string& file) {
+    std::system(("tmux -S " + socket_ + " pipe-pane -o -t edit 'cat >>" + file + "'").c_str());
+  }
+  void resize(int columns, int rows) {
+    std::system(("tmux -S " + socket_ + " resize-window -t edit -x " + std::to_string(columns) +
+                 " -y " + std::to_string(rows))
+                    .c_str());
+  }
   // The screen once it shows the text, or "" after five seconds.
   std::string waitFor(const std::string& text) {
     for (int i = 0; i < 100; ++i) {
@@ -63,14 +74,21 @@ class Tmux {
   std::string socket_;
 };
 
-std::string editCommand(const testing::TempFolder& board, const std::string& args) {
+// The program runs from a script that leaves its process id in "pid", so
+// that a test can signal it; `environment` goes before it (TERM=vt100).
+std::string editCommand(const testing::TempFolder& board, const std::string& args,
+                        const std::string& environment = "") {
   const char* bin = std::getenv("VORLA_BIN");
   std::string program = (bin ? std::string(bin) : std::string("build/bin")) + "/vorla-edit";
+  char cwd[4096];
+  if (program[0] != '/' && ::getcwd(cwd, sizeof cwd)) program = std::string(cwd) + "/" + program;
+  board.write("run.sh",
+              "echo $$ >pid\nexec env " + environment + " '" + program + "' " + args + "\n");
   // The terminal's settings before and after the run must be the same. The
-  // shell survives the program's Ctrl-C by a trap; "\\$" keeps the status
-  // for the inner shell.
-  return "trap 'echo interrupted' INT; cd '" + board.path() + "' && stty -g >before && '" +
-         program + "' " + args + "; s=\\$?; stty -g >after; echo EXIT=\\$s; sleep 30";
+  // shell survives a Ctrl-C by a trap; "\\$" keeps the status for the
+  // inner shell.
+  return "trap 'echo interrupted' INT; cd '" + board.path() +
+         "' && stty -g >before && sh run.sh; s=\\$?; stty -g >after; echo EXIT=\\$s; sleep 30";
 }
 
 TEST(EditProgramTest, MenuChooserAndEscOnARealTerminal) {
@@ -152,14 +170,130 @@ TEST(EditProgramTest, TooSmallTerminalAndSignalRestoreTheTerminal) {
     EXPECT_EQ(board.read("before"), board.read("after"));
   }
   {
+    // A terminal that cannot place the cursor is refused at the start.
+    Tmux tmux;
+    tmux.start(editCommand(board, "main", "TERM=dumb"), 80, 25);
+    std::string s = tmux.waitFor("EXIT=1");
+    EXPECT_NE(std::string::npos,
+              s.find("VORLA-EDIT: cannot open the screen: the terminal (TERM=dumb) cannot place"))
+        << s;
+  }
+  {
+    // SIGTERM ends the run with the terminal as it was.
     Tmux tmux;
     tmux.start(editCommand(board, "main"), 80, 25);
     tmux.waitFor("1. Select .IDX File");
-    tmux.keys("C-c");
-    std::string s = tmux.waitFor("EXIT=130");
+    std::system(("kill -TERM " + board.read("pid")).c_str());
+    std::string s = tmux.waitFor("EXIT=143");
     EXPECT_EQ(std::string::npos, s.find("Select .IDX File")) << s;
     EXPECT_EQ(board.read("before"), board.read("after"));
   }
+}
+
+// The number of bells in what the program wrote so far.
+size_t bells(const testing::TempFolder& board) {
+  std::string out = board.read("out");
+  return static_cast<size_t>(std::count(out.begin(), out.end(), '\a'));
+}
+
+// Waits until the program has rung `n` bells.
+void waitForBells(const testing::TempFolder& board, size_t n) {
+  for (int i = 0; i < 100 && bells(board) < n; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(n, bells(board));
+}
+
+// Ctrl-C, Alt with keys that are no letter or digit, and keys nothing uses
+// ring the bell and change nothing; Alt-; and Alt-' jump in the list.
+TEST(EditProgramTest, KeysWithoutAUseOnlyRingTheBell) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempFolder board;
+  board.write("MAIN.IDX", testing::buildSortedIndex(
+                              {entry("ALPHA.ZIP", 0), entry("BETA.ZIP", 0), entry("ZULU.ZIP", 0)},
+                              {"C:\\FILES\\"}));
+  board.write("out", "");
+  Tmux tmux;
+  tmux.start(editCommand(board, "main"), 80, 25);
+  tmux.record(board.file("out"));
+  tmux.waitFor("1. Select .IDX File");
+  size_t rung = 0;
+  for (const char* key : {"C-c", "M-,", "M-/", "M-Up", "M-NPage", "S-Up", "S-Down", "S-Home",
+                          "S-PPage", "C-DC", "KP5"}) {
+    SCOPED_TRACE(key);
+    tmux.keys(key);
+    waitForBells(board, ++rung);
+  }
+  tmux.keys("4");
+  tmux.waitFor("An alphabetical breakdown is as follows:");
+  tmux.keys("x 2");
+  tmux.waitFor("Edit Files");
+  // A name being typed stays through a refused key and is written by Enter.
+  tmux.keys("C-x a b M-, C-c");
+  waitForBells(board, rung += 2);
+  tmux.keys("Enter");
+  tmux.waitFor("    1: AB");
+  // Alt-' to the Z group, Alt-; back to the first entry; each is tagged.
+  tmux.keys("-H 1b 27");
+  tmux.keys("F2");
+  tmux.keys("-H 1b 3b");
+  tmux.keys("F2");
+  std::string s = tmux.waitFor("Tagged: 2");
+  EXPECT_NE(std::string::npos, s.find("    1■ AB")) << s;
+  EXPECT_NE(std::string::npos, s.find("    3■ ZULU.ZIP")) << s;
+  tmux.keys("Escape");
+  tmux.waitFor("1. Select .IDX File");
+  tmux.keys("Escape");
+  tmux.waitFor("EXIT=0");
+  EXPECT_EQ("AB      ", board.read("MAIN.IDX").substr(128, 8));
+  EXPECT_EQ(rung, bells(board));
+  EXPECT_EQ(board.read("before"), board.read("after"));
+}
+
+// Under a terminal description that does not name the F-keys, their
+// sequences are refused keys, not an Esc that ends the run.
+TEST(EditProgramTest, UnknownEscapeSequencesAreRefusedKeys) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempFolder board;
+  board.write("MAIN.IDX", testing::buildIndex({entry("A", 0)}, {"C:\\"}));
+  board.write("out", "");
+  Tmux tmux;
+  tmux.start(editCommand(board, "main", "TERM=vt100"), 80, 25);
+  tmux.record(board.file("out"));
+  tmux.waitFor("1. Select .IDX File");
+  tmux.keys("F5");
+  waitForBells(board, 1);
+  tmux.keys("F9");
+  waitForBells(board, 2);
+  tmux.keys("4");
+  tmux.waitFor("An alphabetical breakdown is as follows:");
+  tmux.keys("x Escape");
+  tmux.waitFor("EXIT=0");
+}
+
+// A terminal made too small shows why instead of a clipped screen, and
+// the screen comes back whole once it is large enough.
+TEST(EditProgramTest, ATerminalMadeTooSmallSaysSoUntilItIsLargeAgain) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempFolder board;
+  board.write("MAIN.IDX", testing::buildIndex({entry("A", 0)}, {"C:\\"}));
+  Tmux tmux;
+  tmux.start(editCommand(board, "main"), 80, 25);
+  tmux.waitFor("1. Select .IDX File");
+  tmux.resize(60, 20);
+  std::string s = tmux.waitFor("Vorla-Edit needs at least 80 x 25");
+  EXPECT_NE(std::string::npos, s.find("The terminal has 60 columns and 20 rows;")) << s;
+  EXPECT_EQ(std::string::npos, s.find("Select .IDX File")) << s;
+  tmux.keys("4");  // refused while the screen cannot be shown
+  tmux.resize(80, 25);
+  s = tmux.waitFor("1. Select .IDX File");
+  EXPECT_NE(std::string::npos, s.find("[ Vorla-Edit Ver 1.20 ]")) << s;
+  EXPECT_NE(std::string::npos, s.find("Index File: MAIN.IDX")) << s;
+  EXPECT_EQ(std::string::npos, s.find("needs at least")) << s;
+  tmux.keys("4");
+  tmux.waitFor("An alphabetical breakdown is as follows:");
+  tmux.keys("x Escape");
+  tmux.waitFor("EXIT=0");
+  EXPECT_EQ(board.read("before"), board.read("after"));
 }
 
 }  // namespace
