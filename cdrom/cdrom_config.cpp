@@ -74,7 +74,7 @@ bool loadConfigAndDiscList(Host& host, std::string_view toolName,
                            const std::string& configName, CdromConfig* config,
                            std::string* discListBytes) {
   if (!openForReadingTest(host, configName)) {
-    printNotFound(host, configName);
+    reportNotFound(host, toolName, configName);
     return false;
   }
   std::string err;
@@ -83,7 +83,7 @@ bool loadConfigAndDiscList(Host& host, std::string_view toolName,
     return false;
   }
   if (!openForReadingTest(host, config->discListPath)) {
-    printNotFound(host, config->discListPath);
+    reportNotFound(host, toolName, config->discListPath);
     return false;
   }
   if (!readFileBytes(host, config->discListPath, discListBytes, &err)) {

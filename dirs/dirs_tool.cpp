@@ -77,11 +77,11 @@ int runDirs(Host& host, const std::string& tail) {
   std::string indexTested =
       index.isList ? index.name : addDefaultExtension(index.name, "IDX");
   if (!openForReadingTest(host, indexTested)) {
-    printNotFound(host, indexTested);
+    reportNotFound(host, kDirsTool.name, indexTested);
     return kExitFailure;
   }
   if (!openForReadingTest(host, listing.name)) {
-    printNotFound(host, listing.name);
+    reportNotFound(host, kDirsTool.name, listing.name);
     return kExitFailure;
   }
 
@@ -104,7 +104,7 @@ int runDirs(Host& host, const std::string& tail) {
         break;
       case IndexOpen::kNotFound:  // an index of a list contributes nothing
         if (!index.isList) {
-          printNotFound(host, found.name);
+          reportNotFound(host, kDirsTool.name, found.name);
           return kExitFailure;
         }
         break;

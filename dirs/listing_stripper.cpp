@@ -54,7 +54,7 @@ StripResult stripListingFile(Host& host, const std::string& name,
                              const StripOptions& options,
                              const std::vector<SearchIndex>& indexes) {
   if (!openForReadingTest(host, name)) {
-    printNotFound(host, name);
+    reportNotFound(host, kDirsTool.name, name);
     return StripResult::kNotFound;
   }
   // A listing that its own working name reaches is refused as well, though

@@ -201,13 +201,13 @@ TEST(MergeTest, OverwriteQuestionAndDiskSpace) {
       {"\r\x1bxn", 1 << 20, kExitOk, question + "N\r\n", true, false},
       {"", 1 << 20, kExitOk, question + "N\r\n", true, false},
       {"Y", required, kExitOk, question + "Y\r\n" + kProgress, false, true},
-      // The old output goes on Y, before the space check refuses.
+      // Y only marks the old output: the space check's refusal keeps it.
       {"y", required - 1, kExitFailure,
        question + "Y\r\n" +
            crlf({"Not enough Disk Space to create C.IDX!",
                  "     " + std::to_string(required) + " required,     " +
                      std::to_string(required - 1) + " free."}),
-       false, false},
+       true, false},
   };
   for (const Case& c : cases) {
     testing::MemoryHost m({}, c.keys);
