@@ -341,6 +341,9 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
   if (!host.fs().listDirectory(folder, &entries, &err)) return found;
   for (const DirEntry& e : entries) {
     if (e.kind != EntryKind::kFile || !matchWildcard(mask, e.name)) continue;
+    // A host name holding "\\" or ":" would be read back as a path or a
+    // drive (a file named "..\\..\\X.IDX"); no DOS search returns one.
+    if (e.name.find_first_of("\\:") != std::string::npos) continue;
     std::string upper = e.name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     found.push_back(upper);

@@ -91,6 +91,11 @@ TEST(DosFilesTest, FindFilesMatchesWildcardsWithoutCase) {
             findFiles(f.host, "C:*.*"));
   EXPECT_EQ((std::vector<std::string>{"MAIN.IDX"}), findFiles(f.host, "c:/m?in.*"));
   EXPECT_TRUE(findFiles(f.host, "E:\\*.*").empty());
+  // A name that would read back as a path is no DOS name.
+  f.fs.addFile("/srv/c/..\\..\\EVIL.IDX", "");
+  f.fs.addFile("/srv/c/D:EVIL.IDX", "");
+  EXPECT_EQ((std::vector<std::string>{"CDROM.IDX", "MAIN.IDX"}),
+            findFiles(f.host, "C:\\*.IDX"));
 }
 
 TEST(WildcardTest, Cases) {

@@ -26,8 +26,9 @@ void installOnce() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old = {};
     ::sigaction(sig, nullptr, &old);
-    // A signal ignored by the caller (nohup) stays ignored.
-    if (old.sa_handler == SIG_IGN) continue;
+    // A signal ignored by the caller (nohup) stays ignored, and a handler
+    // of the process's own stays: it calls removeTemporaryFiles itself.
+    if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;
     struct sigaction action = {};
     action.sa_handler = onEndingSignal;
     ::sigaction(sig, &action, nullptr);
