@@ -103,6 +103,11 @@ bool replacePathList(Host& host, const std::string& shown,
   std::string newText = rewritePathList(oldText, discs, placement, listNumber);
 
   std::string shownBak = addDefaultExtension(shown, "BAK");
+  std::string listPath;
+  if (resolveName(host, list, &listPath, &err) && host.fs().isReadOnly(listPath, &err)) {
+    host.reportFailure(kRsetTool.name, "write", shown, err);
+    return false;
+  }
   ReplacementFile file(host);
   file.setWorkingExtension("BAK");
   if (!file.begin(list, &err)) {

@@ -270,7 +270,7 @@ TEST(RsetTest, PathListsThroughLinksAndReadOnly) {
   EXPECT_EQ("REM\r\n%C:\\CD\\ONE.IDX\r\n%C:\\CD\\TWO.IDX\r\n",
             b.m.fs.contents("/c/REAL/PATHS.LST"));
   EXPECT_EQ("REM\r\n", b.m.fs.contents("/c/PCB/PATHS2.LST"));
-  EXPECT_EQ("VORLA-RSET: cannot create C:\\PCB\\PATHS2.BAK: Permission denied\n",
+  EXPECT_EQ("VORLA-RSET: cannot write C:\\PCB\\PATHS2.LST: Permission denied\n",
             b.m.console.err);
   EXPECT_FALSE(b.m.fs.exists("/c/PCB/PATHS2.BAK"));
   EXPECT_FALSE(b.m.fs.exists("/c/REAL/PATHS.BAK"));

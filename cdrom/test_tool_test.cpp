@@ -151,6 +151,14 @@ TEST(TestToolTest, TemplatesStayOnTheDrivesAndThePageSparesItsInputs) {
     EXPECT_EQ("", b.m.fs.contents("/c/PCB/PAGE.TXT"));
     EXPECT_EQ("root:x:0:0", b.m.fs.contents("/etc/passwd"));
   }
+  {
+    CdromBoard b;  // a read-only page stays as it is
+    b.m.fs.addFile("/c/PAGE.TXT", "old page");
+    b.m.fs.setReadOnly("/c/PAGE.TXT", true);
+    EXPECT_EQ(1, b.m.run(runTest, "C:\\PCB\\CDROM C:\\PAGE.TXT /Q"));
+    EXPECT_EQ("VORLA-TEST: cannot create C:\\PAGE.TXT: Permission denied\n", b.m.console.err);
+    EXPECT_EQ("old page", b.m.fs.contents("/c/PAGE.TXT"));
+  }
   struct Case {
     const char* output;
     const char* why;

@@ -64,8 +64,6 @@ class FileSystem {
 
   // The rest has defaults, for hosts that lack the notion.
 
-  // The working folder as an absolute path; empty when unknown.
-  virtual std::string workingFolder() { return std::string(); }
   // The absolute path of an existing entry with every link followed.
   virtual bool realPath(const std::string& path, std::string* real) {
     *real = path;

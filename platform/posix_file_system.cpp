@@ -207,11 +207,6 @@ bool PosixFileSystem::sameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::string PosixFileSystem::workingFolder() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
-
 bool PosixFileSystem::realPath(const std::string& path, std::string* real) {
   char buffer[PATH_MAX];
   if (!::realpath(path.empty() ? "." : path.c_str(), buffer)) return false;

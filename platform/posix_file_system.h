@@ -20,7 +20,6 @@ class PosixFileSystem : public FileSystem {
   bool copyMode(const std::string& from, const std::string& to,
                 std::string* err) override;
   bool sameFile(const std::string& a, const std::string& b) override;
-  std::string workingFolder() override;
   bool realPath(const std::string& path, std::string* real) override;
   bool readLink(const std::string& path, std::string* target) override;
   bool isReadOnly(const std::string& path, std::string* why) override;
