@@ -212,8 +212,9 @@ DataName resolveDataName(Host& host, const std::string& name) {
     out.full = parts.empty() ? "." : joinDos(parts);
   }
   // Relative and never above the root: as a host path from the working
-  // folder it already reaches the same file.
-  out.name = fromRoot || stopped || name.empty() ? out.full : name;
+  // folder it already reaches the same file. An empty name stays empty
+  // (a line left blank names no file).
+  out.name = fromRoot || stopped ? out.full : name;
   return out;
 }
 

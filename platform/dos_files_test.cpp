@@ -158,6 +158,7 @@ TEST(DataNameTest, NamesFromFilesStayOnTheDrives) {
       {"/work", "/etc/passwd", "etc\\passwd", "etc\\passwd", 0},
       {"/work", "sub\\..\\..\\..\\X", "X", "X", 0},
       {"/work", "..", ".", ".", 0},
+      {"/srv/c/PCB", "", "", "C:\\PCB", 'C'},  // a blank line names no file
   };
   for (const Case& c : cases) {
     MemoryFileSystem fs;

@@ -139,6 +139,10 @@ TEST(SafetyProgramTest, WritesGoThroughLinks) {
   Board b;
   b.board.write("pcb/MAIN.IDX", unsortedIndex());
   ::chmod(b.board.file("pcb/MAIN.IDX").c_str(), 0640);
+  const bool root = ::geteuid() == 0;  // only root can give a file away
+  if (root) {
+    ASSERT_EQ(0, ::chown(b.board.file("pcb/MAIN.IDX").c_str(), 65534, 65534));
+  }
   std::filesystem::create_symlink("pcb/MAIN.IDX", b.board.file("L.IDX"));
   testing::ProgramRun run = runProgram("vorla-sort", "L /q", b.board.path());
   EXPECT_EQ(0, run.status) << run.err;
@@ -150,6 +154,10 @@ TEST(SafetyProgramTest, WritesGoThroughLinks) {
   struct stat st {};
   ::stat(b.board.file("pcb/MAIN.IDX").c_str(), &st);
   EXPECT_EQ(0640u, st.st_mode & 07777);
+  if (root) {
+    EXPECT_EQ(65534u, st.st_uid);
+    EXPECT_EQ(65534u, st.st_gid);
+  }
   EXPECT_EQ(2, entriesIn(b.board.path()));  // pcb and the link
   EXPECT_EQ(1, entriesIn(b.board.file("pcb")));
 }
