@@ -3,6 +3,7 @@
 #include "core/command_line.h"
 #include "core/text_file.h"
 #include "core/tool_frame.h"
+#include "platform/dos_files.h"
 
 namespace vorla {
 
@@ -74,7 +75,7 @@ bool loadConfigAndDiscList(Host& host, std::string_view toolName,
                            const std::string& configName, CdromConfig* config,
                            std::string* discListBytes) {
   if (!openForReadingTest(host, configName)) {
-    printNotFound(host, configName);
+    reportNotFound(host, toolName, configName);
     return false;
   }
   std::string err;
@@ -82,11 +83,13 @@ bool loadConfigAndDiscList(Host& host, std::string_view toolName,
     host.reportFailure(toolName, "read", configName, err);
     return false;
   }
-  if (!openForReadingTest(host, config->discListPath)) {
-    printNotFound(host, config->discListPath);
+  // Names in the configuration are data: they stay on the drives.
+  std::string discList = dataFileName(host, config->discListPath);
+  if (!openForReadingTest(host, discList)) {
+    reportNotFound(host, toolName, config->discListPath);
     return false;
   }
-  if (!readFileBytes(host, config->discListPath, discListBytes, &err)) {
+  if (!readFileBytes(host, discList, discListBytes, &err)) {
     host.reportFailure(toolName, "read", config->discListPath, err);
     return false;
   }

@@ -84,49 +84,62 @@ namespace {
 // The new text goes to the list's BAK-named file, is flushed, and that file
 // is renamed over the list: at every moment the list exists whole, old or
 // new. False after a report on standard error.
-bool replacePathList(Host& host, const std::string& list,
+bool replacePathList(Host& host, const std::string& shown,
+                     const std::string& list,
                      const std::vector<DiscState>& discs,
                      IndexPlacement placement, int listNumber) {
   std::string bak = addDefaultExtension(list, "BAK");
   std::string err;
   if (sameFile(host, list, bak)) {
-    host.reportFailure(kRsetTool.name, "rewrite", list,
+    host.reportFailure(kRsetTool.name, "rewrite", shown,
                        "the list is its own BAK-named file " + bak);
     return false;
   }
   std::string oldText;
   if (!readFileBytes(host, list, &oldText, &err)) {
-    host.reportFailure(kRsetTool.name, "read", list, err);
+    host.reportFailure(kRsetTool.name, "read", shown, err);
     return false;
   }
   std::string newText = rewritePathList(oldText, discs, placement, listNumber);
 
-  std::unique_ptr<File> file = openFile(host, bak, OpenMode::kCreate, &err);
-  if (!file) {
-    host.reportFailure(kRsetTool.name, "create", bak, err);
+  std::string shownBak = addDefaultExtension(shown, "BAK");
+  std::string listPath;
+  if (resolveName(host, list, &listPath, &err) && host.fs().isReadOnly(listPath, &err)) {
+    host.reportFailure(kRsetTool.name, "write", shown, err);
     return false;
   }
-  if (!file->writeAt(0, newText.data(), newText.size(), &err) ||
-      !file->sync(&err)) {
-    file.reset();
-    host.reportFailure(kRsetTool.name, "write", bak, err);
-    std::string ignored;
-    deleteFile(host, bak, &ignored);  // half a list helps nobody
+  ReplacementFile file(host);
+  file.setWorkingExtension("BAK");
+  if (!file.begin(list, &err)) {
+    host.reportFailure(kRsetTool.name, "create", shownBak, err);
     return false;
   }
-  file.reset();
-  std::string listPath, bakPath;
-  if (resolveName(host, list, &listPath, &err) &&
-      resolveName(host, bak, &bakPath, &err))
-    host.fs().copyMode(listPath, bakPath, &err);  // the list keeps its mode
-  if (!renameFile(host, bak, list, &err)) {
-    host.reportFailure(kRsetTool.name, "rename", bak, err);
-    std::string ignored;
-    deleteFile(host, bak, &ignored);  // the list stays as it was
+  // An unfinished or unrenamed BAK-named file goes: half a list helps nobody.
+  if (!file.file().writeAt(0, newText.data(), newText.size(), &err) ||
+      !file.file().sync(&err)) {
+    file.abandon();
+    host.reportFailure(kRsetTool.name, "write", shownBak, err);
     return false;
   }
-  host.printLine(list + " adjusted.");
+  if (!file.commit(&err)) {
+    file.abandon();
+    host.reportFailure(kRsetTool.name, "rename", shownBak, err);
+    return false;
+  }
+  host.printLine(shown + " adjusted.");
   return true;
+}
+
+// What a path list must never be: rewriting it as one would destroy it.
+const char* protectedInput(Host& host, const std::string& list,
+                           const std::string& configName,
+                           const std::string& discList,
+                           const std::vector<std::string>& discIndexes) {
+  if (sameFile(host, list, configName)) return "it is the configuration file";
+  if (sameFile(host, list, discList)) return "it is the disc list";
+  for (const std::string& index : discIndexes)
+    if (sameFile(host, list, index)) return "it is a disc's index";
+  return nullptr;
 }
 
 }  // namespace
@@ -152,6 +165,7 @@ int runRset(Host& host, const std::string& tail) {
   int status = kExitOk;
   DiscList discList(std::move(listBytes));
   std::vector<DiscState> discs;
+  std::vector<std::string> discIndexes;  // as opened
   for (int i = 1; i <= discList.count(); ++i) {
     DiscRecord record = discList.next();
     DiscState disc{record.indexPath, 0};
@@ -159,9 +173,11 @@ int runRset(Host& host, const std::string& tail) {
     char mark = h > 0 ? discList.driveLetters()[static_cast<size_t>(h - 1)]
                       : kOfflineMark;
     disc.state = static_cast<int16_t>(h);
-    if (openForReadingTest(host, record.indexPath)) {
+    std::string index = dataFileName(host, record.indexPath);
+    if (!record.indexPath.empty()) discIndexes.push_back(index);
+    if (openForReadingTest(host, index)) {
       std::string err;
-      if (!markIndexDrive(host, record.indexPath, mark, &err)) {
+      if (!markIndexDrive(host, index, mark, &err)) {
         host.reportFailure(kRsetTool.name, "write", record.indexPath, err);
         status = kExitFailure;
       }
@@ -178,10 +194,17 @@ int runRset(Host& host, const std::string& tail) {
   }
   host.endLine();
 
+  std::string discListName = dataFileName(host, config.discListPath);
   for (size_t j = 0; j < config.pathLists.size(); ++j) {
-    const std::string& list = config.pathLists[j];
+    const std::string& shown = config.pathLists[j];
+    std::string list = dataFileName(host, shown);
     if (!openForReadingTest(host, list)) continue;
-    if (!replacePathList(host, list, discs, config.placement, static_cast<int>(j)))
+    if (const char* why = protectedInput(host, list, configName, discListName, discIndexes)) {
+      host.reportFailure(kRsetTool.name, "rewrite", shown, why);
+      status = kExitFailure;
+      continue;
+    }
+    if (!replacePathList(host, shown, list, discs, config.placement, static_cast<int>(j)))
       status = kExitFailure;
   }
   return status;

@@ -214,5 +214,79 @@ TEST(RsetTest, ErrorBlockAndNotFoundLines) {
   EXPECT_EQ(testing::discIndex(), b.m.fs.contents("/c/CD/ONE.IDX"));
 }
 
+// A hostile disc list or configuration reaches nothing off the drives:
+// host paths and ".." runs stay on the current drive.
+TEST(RsetTest, NamesFromFilesStayOnTheDrives) {
+  CdromBoard b;
+  b.m.fs.workingDir = "/c/PCB";
+  const std::string victim = testing::discIndex();
+  b.m.fs.addFile("/outside/victim.bin", victim);
+  b.m.fs.addFile("/etc/passwd", "root:x:0:0\n");
+  b.m.fs.addFile("/c/PCB/PATHS.LST", "%C:\\CD\\ONE.IDX\r\n");
+  b.m.fs.addFile("/c/PCB/CDROM.CFG",
+                 crlf({"DISCS.LST", "", "", "A", "/etc/passwd", "1", "PATHS.LST"}));
+  b.discs(crlf({"1,DEF", "EVIL,..\\..\\outside\\victim.bin,VOL1.LBL"}));
+  EXPECT_EQ(0, b.m.run(runRset, "CDROM /Q"));
+  EXPECT_EQ(crlf({"Missing Index File: ..\\..\\outside\\victim.bin", "EVIL is OffLine.", "",
+                  "PATHS.LST adjusted."}),
+            b.m.console.out);
+  EXPECT_EQ(victim, b.m.fs.contents("/outside/victim.bin"));
+  EXPECT_EQ("root:x:0:0\n", b.m.fs.contents("/etc/passwd"));
+  EXPECT_FALSE(b.m.fs.exists("/c/etc/passwd"));
+
+  // On the drive, the same names do their work.
+  b.m.fs.addFile("/c/outside/victim.bin", victim);
+  b.m.console.out.clear();
+  EXPECT_EQ(0, b.m.run(runRset, "CDROM /Q"));
+  EXPECT_EQ("@@", pathLetters(b.m.fs.contents("/c/outside/victim.bin")));
+  EXPECT_EQ(victim, b.m.fs.contents("/outside/victim.bin"));
+}
+
+// A path list that is the configuration, the disc list or a disc's index
+// is refused; the other lists are still adjusted.
+TEST(RsetTest, PathListThatIsAnInputIsRefused) {
+  struct Case {
+    const char* list;
+    const char* file;
+    const char* why;
+  } cases[] = {
+      {"C:\\PCB\\CDROM.CFG", "/c/PCB/CDROM.CFG", "it is the configuration file"},
+      {"c:\\pcb\\discs.lst", "/c/PCB/DISCS.LST", "it is the disc list"},
+      {"C:\\CD\\TWO.IDX", "/c/CD/TWO.IDX", "it is a disc's index"},
+  };
+  for (const Case& c : cases) {
+    CdromBoard b;
+    b.config("A", {c.list, "1", "C:\\PCB\\PATHS2.LST"});
+    b.m.fs.addFile("/c/PCB/PATHS2.LST", "REM\r\n");
+    std::string before = b.m.fs.contents(c.file);
+    EXPECT_EQ(1, b.m.run(runRset, "C:\\PCB\\CDROM /Q")) << c.list;
+    EXPECT_EQ(std::string("VORLA-RSET: cannot rewrite ") + c.list + ": " + c.why + "\n",
+              b.m.console.err);
+    // (a disc's index is stamped, not rewritten as a list)
+    EXPECT_EQ(before.size(), b.m.fs.contents(c.file).size());
+    EXPECT_EQ(std::string::npos, b.m.fs.contents(c.file).find('%'));
+    EXPECT_NE(std::string::npos, b.m.console.out.find("C:\\PCB\\PATHS2.LST adjusted."));
+  }
+}
+
+// The list is replaced through a link, keeps its mode, and a read-only one
+// is left alone (as root too: the memory host has no owner).
+TEST(RsetTest, PathListsThroughLinksAndReadOnly) {
+  CdromBoard b;
+  b.m.fs.addFile("/c/REAL/PATHS.LST", "REM\r\n");
+  b.m.fs.addLink("/c/PCB/PATHS.LST", "../REAL/PATHS.LST");
+  b.m.fs.addFile("/c/PCB/PATHS2.LST", "REM\r\n");
+  b.m.fs.setReadOnly("/c/PCB/PATHS2.LST", true);
+  EXPECT_EQ(1, b.m.run(runRset, "C:\\PCB\\CDROM /Q"));
+  EXPECT_TRUE(b.m.fs.isLink("/c/PCB/PATHS.LST"));
+  EXPECT_EQ("REM\r\n%C:\\CD\\ONE.IDX\r\n%C:\\CD\\TWO.IDX\r\n",
+            b.m.fs.contents("/c/REAL/PATHS.LST"));
+  EXPECT_EQ("REM\r\n", b.m.fs.contents("/c/PCB/PATHS2.LST"));
+  EXPECT_EQ("VORLA-RSET: cannot write C:\\PCB\\PATHS2.LST: Permission denied\n",
+            b.m.console.err);
+  EXPECT_FALSE(b.m.fs.exists("/c/PCB/PATHS2.BAK"));
+  EXPECT_FALSE(b.m.fs.exists("/c/REAL/PATHS.BAK"));
+}
+
 }  // namespace
 }  // namespace vorla

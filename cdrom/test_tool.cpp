@@ -37,7 +37,7 @@ bool writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
   const std::string& templateName =
       h > 0 ? config.onlineTemplatePath : config.offlineTemplatePath;
   std::string bytes, err;
-  if (!readFileBytes(host, templateName, &bytes, &err)) {
+  if (!readFileBytes(host, dataFileName(host, templateName), &bytes, &err)) {
     host.reportFailure(kTestTool.name, "open", templateName, err);
     return false;
   }
@@ -97,6 +97,19 @@ int runTest(Host& host, const std::string& tail) {
   if (!loadConfigAndDiscList(host, kTestTool.name, configName, &config, &listBytes))
     return kExitFailure;
   DiscList discs(std::move(listBytes));
+
+  // A page written over one of the files it is made from would destroy it.
+  const std::pair<std::string, const char*> inputs[] = {
+      {configName, "the configuration file"},
+      {dataFileName(host, config.discListPath), "the disc list"},
+      {dataFileName(host, config.onlineTemplatePath), "a template"},
+      {dataFileName(host, config.offlineTemplatePath), "a template"}};
+  for (const auto& [name, what] : inputs) {
+    if (!name.empty() && sameFile(host, outputName, name)) {
+      host.reportFailure(kTestTool.name, "write", outputName, std::string("it is ") + what);
+      return kExitFailure;
+    }
+  }
 
   // The page is built under a temporary name, so callers never see half of
   // it and a failed run leaves the last good page in place.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cdrom/cdrom_test_board.h"
 
 namespace vorla {
@@ -138,6 +140,51 @@ TEST(TestToolTest, ErrorBlockAndMissingNames) {
                                      "   Report CD-Rom ONLINE/OFFLINE Status to Users\r\n"));
   EXPECT_NE(std::string::npos, b.m.console.out.find("\r\n\r\n\"C:\\PCB\\NONE.CFG\" not found!\r\n"));
   EXPECT_FALSE(b.m.fs.exists("/c/PAGE.TXT"));
+}
+
+// Names in the configuration are data: a host path stays on the current
+// drive; a page over one of its own inputs is refused before anything.
+TEST(TestToolTest, TemplatesStayOnTheDrivesAndThePageSparesItsInputs) {
+  {
+    CdromBoard b;
+    b.m.fs.workingDir = "/c/PCB";
+    b.m.fs.addFile("/etc/passwd", "root:x:0:0");
+    b.m.fs.addFile("/c/PCB/CDROM.CFG",
+                   crlf({"DISCS.LST", "ONLINE.TPL", "/etc/passwd", "A", "", "-1"}));
+    EXPECT_EQ(1, b.m.run(runTest, "CDROM PAGE.TXT 1 /Q"));
+    EXPECT_EQ("VORLA-TEST: cannot open /etc/passwd: No such file or directory\n",
+              b.m.console.err);
+    EXPECT_EQ("", b.m.fs.contents("/c/PCB/PAGE.TXT"));
+    EXPECT_EQ("root:x:0:0", b.m.fs.contents("/etc/passwd"));
+  }
+  {
+    CdromBoard b;  // a read-only page stays as it is
+    b.m.fs.addFile("/c/PAGE.TXT", "old page");
+    b.m.fs.setReadOnly("/c/PAGE.TXT", true);
+    EXPECT_EQ(1, b.m.run(runTest, "C:\\PCB\\CDROM C:\\PAGE.TXT /Q"));
+    EXPECT_EQ("VORLA-TEST: cannot create C:\\PAGE.TXT: Permission denied\n", b.m.console.err);
+    EXPECT_EQ("old page", b.m.fs.contents("/c/PAGE.TXT"));
+  }
+  struct Case {
+    const char* output;
+    const char* why;
+  } cases[] = {
+      {"C:\\PCB\\DISCS.LST", "it is the disc list"},
+      {"C:\\PCB\\CDROM.CFG", "it is the configuration file"},
+      {"C:\\PCB\\OFFLINE.TPL", "it is a template"},
+  };
+  for (const Case& c : cases) {
+    CdromBoard b;
+    std::set<std::string> before = b.m.fs.fileNames();
+    std::string old = b.m.fs.contents("/c/PCB/DISCS.LST") + b.m.fs.contents("/c/PCB/CDROM.CFG") +
+                      b.m.fs.contents("/c/PCB/OFFLINE.TPL");
+    EXPECT_EQ(1, b.m.run(runTest, std::string("C:\\PCB\\CDROM ") + c.output + " /Q"));
+    EXPECT_EQ(std::string("VORLA-TEST: cannot write ") + c.output + ": " + c.why + "\n",
+              b.m.console.err);
+    EXPECT_EQ(old, b.m.fs.contents("/c/PCB/DISCS.LST") + b.m.fs.contents("/c/PCB/CDROM.CFG") +
+                       b.m.fs.contents("/c/PCB/OFFLINE.TPL"));
+    EXPECT_EQ(before, b.m.fs.fileNames());
+  }
 }
 
 TEST(TestToolTest, OnlyTheFirstTokenOfALineIsReplaced) {

@@ -31,6 +31,14 @@ void printNotFound(Host& host, const std::string& name) {
   host.printLine("\"" + name + "\" not found!");
 }
 
+bool reportNotFound(Host& host, std::string_view tool, const std::string& name) {
+  printNotFound(host, name);
+  std::string reason;
+  if (!unreadableFile(host, name.substr(0, 79), &reason)) return false;
+  host.reportFailure(tool, "read", name, reason);
+  return true;
+}
+
 Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
                            const std::string& name) {
   if (!openForReadingTest(host, name)) return Overwrite::kProceed;
@@ -42,11 +50,13 @@ Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
       return Overwrite::kDeclined;
     }
     if (key == 'Y' || key == 'y') {
-      std::string err;
-      bool deleted = deleteFile(host, name, &err);
+      // Y only marks the old file for replacement: it stays until the new
+      // one is complete. A read-only one is refused here, before any work.
       host.printLine("Y");
-      if (!deleted) {
-        host.reportFailure(tool.name, "delete", name, err);
+      std::string path, err;
+      if (resolveName(host, name, &path, &err) &&
+          host.fs().isReadOnly(path, &err)) {
+        host.reportFailure(tool.name, "replace", name, err);
         return Overwrite::kFailed;
       }
       return Overwrite::kProceed;
@@ -76,8 +86,7 @@ int runToolMain(int argc, char** argv, const ToolInfo& tool, ToolFunction run) {
   int status = run(host, commandTail(argc, argv));
   console.flushOut();
   if (!console.outputOk()) {
-    host.reportFailure(tool.name, "write", "standard output",
-                       "output could not be written");
+    host.reportFailure(tool.name, "write", "standard output", console.outputError());
     if (status == kExitOk) status = kExitFailure;
   }
   return status;

@@ -32,11 +32,16 @@ void printHelp(Host& host, std::initializer_list<std::string_view> lines);
 // for reading. Wildcards are not expanded.
 bool openForReadingTest(Host& host, const std::string& name);
 void printNotFound(Host& host, const std::string& name);
+// The "not found!" line, and for a file that exists but cannot be read, a
+// report of the system's reason on standard error (true then).
+bool reportNotFound(Host& host, std::string_view tool, const std::string& name);
 
+// On Y nothing is deleted: the writer replaces the old file only once the
+// new one is complete, so a refusal or failure after Y keeps it.
 enum class Overwrite {
-  kProceed,  // no such file, or it was deleted on Y
+  kProceed,  // no such file, or Y
   kDeclined, // N, or the input ended: the tool stops with status 0
-  kFailed,   // Y, but the delete failed (reported): status 1
+  kFailed,   // Y, but the file is read-only (reported): status 1
 };
 Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
                            const std::string& name);

@@ -35,7 +35,8 @@ TEST(ConfirmOverwriteTest, KeysAndOutcomes) {
     const char* answer;
     bool fileLeft;
   } cases[] = {
-      {"\r\x1bxy", Overwrite::kProceed, "Y", false},  // Enter and Esc ignored
+      // Y deletes nothing: the writer replaces the file once the new one is whole.
+      {"\r\x1bxy", Overwrite::kProceed, "Y", true},  // Enter and Esc ignored
       {"Q\x1bN", Overwrite::kDeclined, "N", true},
       {"n", Overwrite::kDeclined, "N", true},
       {"", Overwrite::kDeclined, "N", true},  // input ended: change nothing
@@ -49,6 +50,14 @@ TEST(ConfirmOverwriteTest, KeysAndOutcomes) {
               m.console.out);
     EXPECT_EQ(c.fileLeft, m.fs.exists("/OUT.IDX"));
   }
+  // A read-only file is refused at the question, before any work.
+  testing::MemoryHost ro({}, "y");
+  ro.fs.addFile("/OUT.IDX", "x");
+  ro.fs.setReadOnly("/OUT.IDX", true);
+  EXPECT_EQ(Overwrite::kFailed, confirmOverwrite(ro.host, kTool, "/OUT.IDX"));
+  EXPECT_EQ("x", ro.fs.contents("/OUT.IDX"));
+  EXPECT_NE(std::string::npos, ro.console.err.find("cannot replace /OUT.IDX: Permission denied"))
+      << ro.console.err;
   testing::MemoryHost none;
   EXPECT_EQ(Overwrite::kProceed, confirmOverwrite(none.host, kTool, "/NEW.IDX"));
   EXPECT_EQ("", none.console.out);

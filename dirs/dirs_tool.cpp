@@ -45,6 +45,7 @@ void printSyntax(Host& host, bool noIndex, bool noListing) {
 }
 
 // The names of a list, in order; empty items (blank lines) name nothing.
+// The names are data: each stays on the drives.
 bool readNameList(Host& host, const std::string& listName,
                   std::vector<std::string>* names, std::string* err) {
   std::string bytes;
@@ -52,9 +53,20 @@ bool readNameList(Host& host, const std::string& listName,
   ItemReader reader(bytes);
   while (!reader.atEnd()) {
     std::string item = reader.nextItem();
-    if (!item.empty()) names->push_back(item);
+    if (!item.empty()) names->push_back(dataFileName(host, item));
   }
   return true;
+}
+
+// Stripping an index or a list as a listing would destroy it.
+const char* protectedInput(Host& host, const std::string& listing,
+                           const std::vector<std::string>& indexes,
+                           const Argument& index, const Argument& listings) {
+  for (const std::string& searched : indexes)
+    if (sameFile(host, listing, searched)) return "it is one of the indexes";
+  for (const Argument* list : {&index, &listings})
+    if (list->isList && sameFile(host, listing, list->name)) return "it is one of the lists";
+  return nullptr;
 }
 
 }  // namespace
@@ -77,11 +89,11 @@ int runDirs(Host& host, const std::string& tail) {
   std::string indexTested =
       index.isList ? index.name : addDefaultExtension(index.name, "IDX");
   if (!openForReadingTest(host, indexTested)) {
-    printNotFound(host, indexTested);
+    reportNotFound(host, kDirsTool.name, indexTested);
     return kExitFailure;
   }
   if (!openForReadingTest(host, listing.name)) {
-    printNotFound(host, listing.name);
+    reportNotFound(host, kDirsTool.name, listing.name);
     return kExitFailure;
   }
 
@@ -96,14 +108,16 @@ int runDirs(Host& host, const std::string& tail) {
     return kExitFailure;
   }
   HeldNames held;
+  std::vector<std::string> searched;
   for (const std::string& name : indexNames) {
     std::string indexName;
     switch (addIndexByName(host, name, &held, &indexName, &err)) {
       case IndexOpen::kOpened:
+        searched.push_back(indexName);
         break;
       case IndexOpen::kNotFound:  // an index of a list contributes nothing
         if (!index.isList) {
-          printNotFound(host, indexName);
+          reportNotFound(host, kDirsTool.name, indexName);
           return kExitFailure;
         }
         break;
@@ -124,6 +138,11 @@ int runDirs(Host& host, const std::string& tail) {
   int status = kExitOk;
   for (const std::string& name : listingNames) {
     host.printLine("Dir File: " + name);
+    if (const char* why = protectedInput(host, name, searched, index, listing)) {
+      host.reportFailure(kDirsTool.name, "strip", name, why);
+      status = kExitFailure;
+      continue;
+    }
     if (stripListingFile(host, name, options, held) != StripResult::kDone)
       status = kExitFailure;
   }

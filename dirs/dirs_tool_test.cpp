@@ -199,6 +199,49 @@ TEST(DirsUnreadableIndexTest, StopsBeforeAnyListing) {
   console.err.clear();
   EXPECT_EQ(kExitFailure, runDirs(host, "/q broken dir1"));
   EXPECT_EQ("\"BROKEN.IDX\" not found!\r\n", console.out);
+  // ... and the reason why beside it: it is there but does not open.
+  EXPECT_EQ("VORLA-DIRS: cannot read BROKEN.IDX: Permission denied\n", console.err);
+}
+
+// An index or a list taken as a listing would be stripped to nothing
+// (a count byte of 26 ends its text): refused, and the run goes on.
+TEST_F(DirsTest, IndexesAndListsAreNeverStripped) {
+  std::string cd1 = m.fs.contents("CD1.IDX");
+  EXPECT_EQ(kExitFailure, m.run(runDirs, "/q cd1 cd1.idx"));
+  EXPECT_EQ("VORLA-DIRS: cannot strip CD1.IDX: it is one of the indexes\n", m.console.err);
+  EXPECT_EQ(cd1, m.fs.contents("CD1.IDX"));
+
+  m.console.err.clear();
+  m.fs.addFile("IDX.LST", "CD1\r\n");
+  m.fs.addFile("DIRS.LST", "dirs.lst\r\nIDX.LST\r\ncd1.idx\r\nDIR1\r\n");
+  EXPECT_EQ(kExitFailure, m.run(runDirs, "/q @idx.lst @dirs.lst"));
+  EXPECT_EQ("VORLA-DIRS: cannot strip dirs.lst: it is one of the lists\n"
+            "VORLA-DIRS: cannot strip IDX.LST: it is one of the lists\n"
+            "VORLA-DIRS: cannot strip cd1.idx: it is one of the indexes\n",
+            m.console.err);
+  EXPECT_EQ("CD1\r\n", m.fs.contents("IDX.LST"));
+  EXPECT_EQ(cd1, m.fs.contents("CD1.IDX"));
+  EXPECT_EQ(listingOf({"A.ZIP"}), m.fs.contents("DIR1"));
+}
+
+// Names in the lists are data: a host path or a ".." run stays on the
+// current drive, here C: with the working folder at C:\PCB.
+TEST(DirsNamesFromListsTest, StayOnTheDrive) {
+  testing::MemoryHost m({{'C', "/c"}});
+  m.fs.workingDir = "/c/PCB";
+  m.fs.addFile("/c/PCB/CD1.IDX", testing::buildSortedIndex({entry("A.ZIP", 0)}, {"D:\\"}));
+  const std::string victim = listingOf({"A.ZIP", "B.ZIP"});
+  m.fs.addFile("/etc/files.dir", victim);
+  m.fs.addFile("/c/etc/files.dir", victim);
+  m.fs.addFile("/c/PCB/DIRS.LST", "/etc/files.dir\r\n..\\..\\..\\outside.dir\r\n");
+  m.fs.addFile("/outside.dir", victim);
+  EXPECT_EQ(kExitFailure, m.run(runDirs, "/q cd1 @dirs.lst"));
+  EXPECT_EQ(victim, m.fs.contents("/etc/files.dir"));
+  EXPECT_EQ(victim, m.fs.contents("/outside.dir"));
+  EXPECT_EQ(listingOf({"A.ZIP"}), m.fs.contents("/c/etc/files.dir"));
+  EXPECT_EQ(crlf({"Dir File: C:\\etc\\files.dir", "Dir File: C:\\outside.dir",
+                  "\"C:\\outside.dir\" not found!"}),
+            m.console.out);
 }
 
 }  // namespace

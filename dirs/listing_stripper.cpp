@@ -52,7 +52,7 @@ struct PendingFile {
 StripResult stripListingFile(Host& host, const std::string& name,
                              const StripOptions& options, const HeldNames& held) {
   if (!openForReadingTest(host, name)) {
-    printNotFound(host, name);
+    reportNotFound(host, kDirsTool.name, name);
     return StripResult::kNotFound;
   }
   // A listing that its own working name reaches is refused as well, though

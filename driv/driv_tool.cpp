@@ -71,7 +71,7 @@ int runDriv(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, indexName)) {
-    printNotFound(host, indexName);
+    reportNotFound(host, kDrivTool.name, indexName);
     return kExitFailure;
   }
 

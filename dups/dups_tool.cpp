@@ -92,12 +92,12 @@ int runDups(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, command.index1)) {
-    printNotFound(host, command.index1);
+    reportNotFound(host, kDupsTool.name, command.index1);
     return kExitFailure;
   }
   const bool twoIndexes = command.index2 != ".IDX";
   if (twoIndexes && !openForReadingTest(host, command.index2)) {
-    printNotFound(host, command.index2);
+    reportNotFound(host, kDupsTool.name, command.index2);
     return kExitFailure;
   }
   // The common index must never replace an index it is built from.

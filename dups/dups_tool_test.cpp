@@ -277,6 +277,33 @@ TEST(DupsToolTest, CommonIndexRefusalsAndSpace) {
   EXPECT_FALSE(s.fs.exists("COMMON.IDX"));
 }
 
+// Y at the question only marks the old common index: a refusal or a
+// failure afterwards leaves it byte for byte.
+TEST(DupsToolTest, RefusalOrFailureAfterYesKeepsTheOldCommonIndex) {
+  struct Case {
+    const char* what;
+    uint64_t freeBytes;
+    int64_t failWritesAfter;
+    bool failRenames;
+  } cases[] = {
+      {"no space", 100, -1, false},
+      {"full disk", 1u << 30, 150, false},
+      {"rename fails", 1u << 30, -1, true},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryHost m({}, "y");
+    m.fs.addFile("FILES.IDX", filesIndex());
+    m.fs.addFile("CD1.IDX", cdIndex());
+    m.fs.addFile("COMMON.IDX", "old common");
+    m.fs.freeBytes = c.freeBytes;
+    m.fs.failWritesAfter = c.failWritesAfter;
+    m.fs.failRenames = c.failRenames;
+    EXPECT_EQ(kExitFailure, m.run(runDups, "files cd1 /i /q")) << c.what;
+    EXPECT_EQ("old common", m.fs.contents("COMMON.IDX")) << c.what;
+    EXPECT_EQ(3u, m.fs.fileNames().size()) << c.what;
+  }
+}
+
 // Index 1 lists C:\FILES\, index 2 C:\CD\, both with DOOM12.ZIP and ZED.ZIP;
 // the board holds the files in lower case.
 struct KillBoard {

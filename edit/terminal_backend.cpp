@@ -18,6 +18,7 @@
 
 #include "edit/cp437.h"
 #include "edit/keys.h"
+#include "platform/signal_cleanup.h"
 
 namespace vorla {
 namespace {
@@ -58,6 +59,7 @@ void restoreTerminal() {
 
 void onFatalSignal(int sig) {
   restoreTerminal();
+  removeTemporaryFiles();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }

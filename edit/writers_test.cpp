@@ -184,6 +184,37 @@ TEST(WriteTaggedTest, AFailedNewIndexLeavesNothingAndKeepsTheTags) {
   }
 }
 
+// Y at the question only marks the old file: a failure afterwards, or a
+// read-only file, leaves it byte for byte.
+TEST(WriteTaggedTest, AFailureAfterYesKeepsTheOldFile) {
+  struct Case {
+    const char* what;
+    int64_t failWritesAfter;
+    bool failRenames;
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"disk full", 100, false, false},
+      {"rename fails", -1, true, false},
+      {"read-only", -1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorOnIndex e(sixPathIndex());
+    tagAt(e, 4, "E.ZIP", 0);
+    e.m.fs.addFile("OLD.IDX", "old");
+    e.m.fs.setReadOnly("OLD.IDX", c.readOnly);
+    const std::set<std::string> before = e.m.fs.fileNames();
+    e.m.fs.failWritesAfter = c.failWritesAfter;
+    e.m.fs.failRenames = c.failRenames;
+    e.keys("old.idx\ryx");
+    writeTaggedToNewIndex(e.editor);
+    EXPECT_EQ("old", e.m.fs.contents("OLD.IDX"));
+    EXPECT_EQ(before, e.m.fs.fileNames());
+    EXPECT_FALSE(e.editor.failed);
+  }
+}
+
 // 0 A path 0, 1 B path 1, 2 C path 2, 3 D path 1.
 std::string threePathIndex() {
   return testing::buildSortedIndex(

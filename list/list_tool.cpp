@@ -26,7 +26,7 @@ int runList(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, indexName)) {
-    printNotFound(host, indexName);
+    reportNotFound(host, kListTool.name, indexName);
     return kExitFailure;
   }
 

@@ -182,7 +182,7 @@ int runMerg(Host& host, const std::string& tail) {
   }
   for (const Input& in : inputs) {
     if (!openForReadingTest(host, in.slot.fileName)) {
-      printNotFound(host, in.slot.fileName);
+      reportNotFound(host, kMergTool.name, in.slot.fileName);
       return kExitFailure;
     }
   }

@@ -203,13 +203,13 @@ TEST(MergeTest, OverwriteQuestionAndDiskSpace) {
       {"\r\x1bxn", 1 << 20, kExitOk, question + "N\r\n", true, false},
       {"", 1 << 20, kExitOk, question + "N\r\n", true, false},
       {"Y", required, kExitOk, question + "Y\r\n" + kProgress, false, true},
-      // The old output goes on Y, before the space check refuses.
+      // Y only marks the old output: the space check's refusal keeps it.
       {"y", required - 1, kExitFailure,
        question + "Y\r\n" +
            crlf({"Not enough Disk Space to create C.IDX!",
                  "     " + std::to_string(required) + " required,     " +
                      std::to_string(required - 1) + " free."}),
-       false, false},
+       true, false},
   };
   for (const Case& c : cases) {
     testing::MemoryHost m({}, c.keys);
@@ -315,6 +315,44 @@ TEST(MergeTest, FailedWritesLeaveNoOutput) {
   EXPECT_EQ(kExitFailure, m.run(runMerg, "a b nowhere\\c /q"));
   EXPECT_EQ("VORLA-MERG: cannot create NOWHERE\\C.IDX: No such file or directory\n",
             m.console.err);
+}
+
+// Y at the question only marks the old output: whatever stops the run
+// afterwards, it stays byte for byte.
+TEST(MergeTest, RefusalOrFailureAfterYesKeepsTheOldOutput) {
+  std::string damaged = indexB();
+  damaged[0] = 9;  // claims 9 records over a file that holds 2
+  struct Case {
+    const char* what;
+    std::string b;
+    int64_t failWritesAfter;
+    bool failRenames;
+  } cases[] = {
+      {"damaged input", damaged, -1, false},
+      {"full disk", indexB(), 100, false},
+      {"rename fails", indexB(), -1, true},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryHost m({}, "y");
+    m.fs.addFile("A.IDX", indexA());
+    m.fs.addFile("B.IDX", c.b);
+    m.fs.addFile("ALL.IDX", "old output");
+    m.fs.failWritesAfter = c.failWritesAfter;
+    m.fs.failRenames = c.failRenames;
+    EXPECT_EQ(kExitFailure, m.run(runMerg, "a b all /q")) << c.what;
+    EXPECT_EQ("old output", m.fs.contents("ALL.IDX")) << c.what;
+    EXPECT_EQ((std::set<std::string>{"A.IDX", "ALL.IDX", "B.IDX"}), m.fs.fileNames()) << c.what;
+  }
+  // A read-only output is refused at the question, before any work.
+  testing::MemoryHost m({}, "y");
+  m.fs.addFile("A.IDX", indexA());
+  m.fs.addFile("B.IDX", indexB());
+  m.fs.addFile("ALL.IDX", "old output");
+  m.fs.setReadOnly("ALL.IDX", true);
+  EXPECT_EQ(kExitFailure, m.run(runMerg, "a b all /q"));
+  EXPECT_EQ("\"ALL.IDX\" exists!  Overwrite it (Y/N) ? Y\r\n", m.console.out);
+  EXPECT_EQ("VORLA-MERG: cannot replace ALL.IDX: Permission denied\n", m.console.err);
+  EXPECT_EQ("old output", m.fs.contents("ALL.IDX"));
 }
 
 TEST(MergeTest, LargestMerge) {

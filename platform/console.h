@@ -40,10 +40,13 @@ class StdConsole : public Console {
   // False once a write to standard output failed (a full disk under a
   // redirection): the tool's status must say so.
   bool outputOk() const { return outputOk_; }
+  // The system's reason for the first failed write.
+  const std::string& outputError() const { return outputError_; }
 
  private:
   std::string pending_;
   bool outputOk_ = true;
+  std::string outputError_;
 };
 
 // Output kept in strings; keys from a script. Runs out as end of input.

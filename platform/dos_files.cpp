@@ -66,6 +66,88 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// "README." names README, as on DOS. Done before ".." is taken, so no
+// spelling ("...") climbs above a drive's root.
+void dropTrailingDot(std::vector<std::string>* parts) {
+  if (parts->empty()) return;
+  std::string& last = parts->back();
+  if (last.size() > 1 && last.back() == '.' && last != "..") last.pop_back();
+}
+
+// "." skipped, ".." stopping at the root. True when a ".." had nowhere
+// to go.
+bool confine(std::vector<std::string>* parts,
+             std::vector<std::string> kept = {}) {
+  bool stopped = false;
+  for (const std::string& p : *parts) {
+    if (p == ".") continue;
+    if (p == "..") {
+      if (kept.empty()) stopped = true;
+      else kept.pop_back();
+      continue;
+    }
+    kept.push_back(p);
+  }
+  parts->swap(kept);
+  return stopped;
+}
+
+bool hasDrive(const std::string& name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+char upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool isWithin(const std::string& path, const std::string& root) {
+  if (root == "/") return !path.empty() && path[0] == '/';
+  return path == root ||
+         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+          path[root.size()] == '/');
+}
+
+// The current drive, and the working folder's components below its root.
+char locateWorkingFolder(Host& host, std::vector<std::string>* within) {
+  within->clear();
+  std::string cwd;
+  if (!host.fs().realPath(".", &cwd)) return 0;
+  char best = 0;
+  std::string bestRoot;
+  for (const auto& [letter, folder] : host.drives()) {
+    std::string root;
+    if (!host.fs().realPath(folder.empty() ? "." : folder, &root) ||
+        !isWithin(cwd, root))
+      continue;
+    if (!best || root.size() > bestRoot.size()) {
+      best = letter;
+      bestRoot = root;
+    }
+  }
+  if (best) *within = splitPath(cwd.substr(bestRoot == "/" ? 0 : bestRoot.size()));
+  return best;
+}
+
+std::string joinDos(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (!out.empty()) out += '\\';
+    out += p;
+  }
+  return out;
+}
+
+// Where a name leads: the path itself, or the file at the end of its links.
+std::string followLinks(FileSystem& fs, std::string path) {
+  std::string target;
+  for (int hops = 0; hops < 40 && fs.readLink(path, &target); ++hops)
+    path = target.empty() || target[0] == '/' || folderOf(path) == "."
+               ? target
+               : folderOf(path) + "/" + target;
+  return path;
+}
+
 }  // namespace
 
 bool resolveName(Host& host, const std::string& name, std::string* path,
@@ -73,9 +155,8 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
   std::string rest = name;
   std::string base;
   bool onDrive = false;
-  if (rest.size() >= 2 && rest[1] == ':' &&
-      std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+  if (hasDrive(rest)) {
+    char letter = upper(rest[0]);
     auto it = host.drives().find(letter);
     if (it == host.drives().end()) {
       *err = std::string("drive ") + letter + ": is not mapped";
@@ -89,32 +170,56 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
   }
 
   std::vector<std::string> parts = splitPath(rest);
-  if (onDrive) {
-    // Confine the path to the drive: "." is skipped and ".." stops at root.
-    std::vector<std::string> kept;
-    for (const std::string& p : parts) {
-      if (p == ".") continue;
-      if (p == "..") {
-        if (!kept.empty()) kept.pop_back();
-        continue;
-      }
-      kept.push_back(p);
-    }
-    parts.swap(kept);
-  }
+  dropTrailingDot(&parts);
+  if (onDrive) confine(&parts);
   if (parts.empty() && base.empty()) {
     *err = "No such file or directory";
     return false;
-  }
-  // "README." names README, as on DOS.
-  if (!parts.empty()) {
-    std::string& last = parts.back();
-    if (last.size() > 1 && last.back() == '.' && last != "..") last.pop_back();
   }
   std::string current = base;
   for (const std::string& p : parts) current = lookUp(host.fs(), current, p);
   *path = current;
   return true;
+}
+
+char currentDrive(Host& host) {
+  std::vector<std::string> within;
+  return locateWorkingFolder(host, &within);
+}
+
+DataName resolveDataName(Host& host, const std::string& name) {
+  DataName out;
+  std::vector<std::string> parts;
+  if (hasDrive(name)) {
+    out.drive = upper(name[0]);
+    parts = splitPath(name.substr(2));
+    dropTrailingDot(&parts);
+    confine(&parts);
+    out.name = name;
+    out.full = std::string(1, out.drive) + ":\\" + joinDos(parts);
+    return out;
+  }
+  std::vector<std::string> within;
+  out.drive = locateWorkingFolder(host, &within);
+  bool fromRoot = !name.empty() && isSeparator(name[0]);
+  parts = splitPath(name);
+  dropTrailingDot(&parts);
+  std::vector<std::string> start = fromRoot ? std::vector<std::string>() : within;
+  bool stopped = confine(&parts, start);
+  if (out.drive) {
+    out.full = std::string(1, out.drive) + ":\\" + joinDos(parts);
+  } else {
+    out.full = parts.empty() ? "." : joinDos(parts);
+  }
+  // Relative and never above the root: as a host path from the working
+  // folder it already reaches the same file. An empty name stays empty
+  // (a line left blank names no file).
+  out.name = fromRoot || stopped ? out.full : name;
+  return out;
+}
+
+std::string dataFileName(Host& host, const std::string& name) {
+  return resolveDataName(host, name).name;
 }
 
 std::unique_ptr<File> openFile(Host& host, const std::string& name,
@@ -148,12 +253,26 @@ bool sameFile(Host& host, const std::string& a, const std::string& b) {
   if (!resolveName(host, a, &pa, &err) || !resolveName(host, b, &pb, &err))
     return false;
   if (host.fs().sameFile(pa, pb)) return true;
-  auto absolute = [](const std::string& p) {
-    if (!p.empty() && p[0] == '/') return p;
-    char cwd[4096];
-    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + p : p;
+  // A file yet to be made: its folder with links followed, and its name.
+  auto canonical = [&host](std::string p) {
+    p = followLinks(host.fs(), p);
+    std::string real;
+    if (host.fs().realPath(p, &real)) return real;
+    size_t slash = p.rfind('/');
+    std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
+    if (host.fs().realPath(folderOf(p), &real))
+      return real == "/" ? "/" + last : real + "/" + last;
+    return p;
   };
-  return absolute(pa) == absolute(pb);
+  return canonical(pa) == canonical(pb);
+}
+
+bool unreadableFile(Host& host, const std::string& name, std::string* reason) {
+  std::string path;
+  if (!resolveName(host, name, &path, reason) ||
+      host.fs().kindOf(path) != EntryKind::kFile)
+    return false;
+  return host.fs().open(path, OpenMode::kRead, reason) == nullptr;
 }
 
 uint64_t freeSpaceFor(Host& host, const std::string& name) {
@@ -223,6 +342,9 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
   if (!host.fs().listDirectory(folder, &entries, &err)) return found;
   for (const DirEntry& e : entries) {
     if (e.kind != EntryKind::kFile || !matchWildcard(mask, e.name)) continue;
+    // A host name holding "\\" or ":" would be read back as a path or a
+    // drive (a file named "..\\..\\X.IDX"); no DOS search returns one.
+    if (e.name.find_first_of("\\:") != std::string::npos) continue;
     std::string upper = e.name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     found.push_back(upper);
@@ -234,32 +356,50 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
 ReplacementFile::~ReplacementFile() { abandon(); }
 
 bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
-  if (!resolveName(host_, finalName, &finalPath_, err)) return false;
+  abandon();
+  std::string named;
+  if (!resolveName(host_, finalName, &named, err)) return false;
+  finalPath_ = followLinks(host_.fs(), named);
+  FileSystem& fs = host_.fs();
+  if (fs.kindOf(finalPath_) == EntryKind::kFile && fs.isReadOnly(finalPath_, err))
+    return false;
   std::string folder = folderOf(finalPath_);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath_ = (folder == "." && finalPath_.find('/') == std::string::npos
-                     ? std::string()
-                     : folder + "/") +
-                ".vorla-" + std::to_string(::getpid()) + "-" +
-                std::to_string(attempt) + ".tmp";
-    file_ = host_.fs().open(tempPath_, OpenMode::kCreateNew, err);
-    if (file_) return true;
-    if (*err != "File exists") break;
+  std::string prefix =
+      folder == "." && finalPath_.find('/') == std::string::npos ? std::string()
+                                                                  : folder + "/";
+  if (!extension_.empty()) {
+    std::string last = finalPath_.substr(prefix.size());
+    size_t dot = last.rfind('.');
+    tempPath_ = prefix + last.substr(0, dot) + "." + extension_;
+    file_ = fs.open(tempPath_, OpenMode::kCreate, err);
+  } else {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      tempPath_ = prefix + ".vorla-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(attempt) + ".tmp";
+      file_ = fs.open(tempPath_, OpenMode::kCreateNew, err);
+      if (file_ || *err != "File exists") break;
+    }
   }
-  tempPath_.clear();
-  return false;
+  if (!file_) {
+    tempPath_.clear();
+    return false;
+  }
+  fs.holdTemporary(tempPath_);
+  return true;
 }
 
 bool ReplacementFile::commit(std::string* err) {
   if (!file_->sync(err)) return false;
   file_.reset();
-  if (host_.fs().kindOf(finalPath_) == EntryKind::kFile) {
+  FileSystem& fs = host_.fs();
+  if (fs.kindOf(finalPath_) == EntryKind::kFile) {
     std::string ignored;
-    host_.fs().copyMode(finalPath_, tempPath_, &ignored);
+    fs.copyMode(finalPath_, tempPath_, &ignored);
   }
-  if (!host_.fs().rename(tempPath_, finalPath_, err)) return false;
+  if (!fs.rename(tempPath_, finalPath_, err)) return false;
+  fs.releaseTemporary(tempPath_);
   tempPath_.clear();
-  return true;
+  return fs.syncFolder(folderOf(finalPath_), err);
 }
 
 void ReplacementFile::abandon() {
@@ -267,6 +407,7 @@ void ReplacementFile::abandon() {
   if (!tempPath_.empty()) {
     std::string ignored;
     host_.fs().remove(tempPath_, &ignored);
+    host_.fs().releaseTemporary(tempPath_);
     tempPath_.clear();
   }
 }

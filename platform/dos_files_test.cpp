@@ -41,6 +41,10 @@ TEST(ResolveNameTest, DrivesFoldersAndCase) {
       {"C:PCB\\main.idx", "/srv/c/PCB/main.idx"},  // exact name wins
       {"C:\\..\\..\\PCB\\.\\MAIN.IDX", "/srv/c/PCB/Main.IDX"},
       {"C:\\FILES\\README.", "/srv/c/files/README"},
+      // The dot rule comes before "..": no spelling climbs above the root.
+      {"C:\\...", "/srv/c"},
+      {"C:\\PCB\\...", "/srv/c"},
+      {"C:\\..\\...", "/srv/c"},
       {"C:\\NEW\\FILE.IDX", "/srv/c/NEW/FILE.IDX"},  // as written
       {"D:", "/media/cd"},
       {"E:\\MAIN.IDX", "<drive E: is not mapped>"},
@@ -87,6 +91,11 @@ TEST(DosFilesTest, FindFilesMatchesWildcardsWithoutCase) {
             findFiles(f.host, "C:*.*"));
   EXPECT_EQ((std::vector<std::string>{"MAIN.IDX"}), findFiles(f.host, "c:/m?in.*"));
   EXPECT_TRUE(findFiles(f.host, "E:\\*.*").empty());
+  // A name that would read back as a path is no DOS name.
+  f.fs.addFile("/srv/c/..\\..\\EVIL.IDX", "");
+  f.fs.addFile("/srv/c/D:EVIL.IDX", "");
+  EXPECT_EQ((std::vector<std::string>{"CDROM.IDX", "MAIN.IDX"}),
+            findFiles(f.host, "C:\\*.IDX"));
 }
 
 TEST(WildcardTest, Cases) {
@@ -119,6 +128,137 @@ TEST(ReplacementFileTest, CommitReplacesWholeAndFailureKeepsOld) {
   }
   EXPECT_EQ("new!", f.fs.contents("/srv/c/MAIN.IDX"));
   EXPECT_EQ(1u, f.fs.fileNames().size());  // no temporary file left
+}
+
+// Names read from files never reach a host path: they stay on the drive
+// that holds the working folder, or below the working folder when no drive
+// does.
+TEST(DataNameTest, NamesFromFilesStayOnTheDrives) {
+  struct Case {
+    const char* working;  // the working folder
+    const char* name;     // as read from a file
+    const char* open;     // what the tools open
+    const char* full;     // the full DOS path text
+    char drive;
+  } cases[] = {
+      // Working folder C:\PCB.
+      {"/srv/c/PCB", "MAIN.IDX", "MAIN.IDX", "C:\\PCB\\MAIN.IDX", 'C'},
+      {"/srv/c/PCB", "..\\FILES\\A.LST", "..\\FILES\\A.LST", "C:\\FILES\\A.LST", 'C'},
+      {"/srv/c/PCB", "\\PCB\\MAIN.IDX", "C:\\PCB\\MAIN.IDX", "C:\\PCB\\MAIN.IDX", 'C'},
+      {"/srv/c/PCB", "/etc/passwd", "C:\\etc\\passwd", "C:\\etc\\passwd", 'C'},
+      {"/srv/c/PCB", "..\\..\\outside\\victim.bin", "C:\\outside\\victim.bin",
+       "C:\\outside\\victim.bin", 'C'},
+      {"/srv/c/PCB", "...", "...", "C:\\", 'C'},  // dot rule first: "..", the root
+      {"/srv/c/PCB", "D:\\..\\DISC.IDX", "D:\\..\\DISC.IDX", "D:\\DISC.IDX", 'D'},
+      {"/srv/c/PCB", "e:x.idx", "e:x.idx", "E:\\x.idx", 'E'},  // unmapped: opens nothing
+      // The deepest mapping that holds the working folder.
+      {"/srv/c/cd/sub", "..\\..\\X.IDX", "D:\\X.IDX", "D:\\X.IDX", 'D'},
+      // Working folder on no drive: it stands as the root.
+      {"/work", "MAIN.IDX", "MAIN.IDX", "MAIN.IDX", 0},
+      {"/work", "/etc/passwd", "etc\\passwd", "etc\\passwd", 0},
+      {"/work", "sub\\..\\..\\..\\X", "X", "X", 0},
+      {"/work", "..", ".", ".", 0},
+      {"/srv/c/PCB", "", "", "C:\\PCB", 'C'},  // a blank line names no file
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.addDirectory("/srv/c/PCB");
+    fs.addDirectory("/srv/c/cd/sub");
+    fs.addDirectory("/work");
+    fs.workingDir = c.working;
+    BufferConsole console;
+    Host host(fs, console, parseDriveMap("C=/srv/c;D=/srv/c/cd"));
+    DataName d = resolveDataName(host, c.name);
+    EXPECT_EQ(c.open, d.name) << c.working << " " << c.name;
+    EXPECT_EQ(c.full, d.full) << c.working << " " << c.name;
+    EXPECT_EQ(c.drive, d.drive) << c.working << " " << c.name;
+    char current = std::string(c.working) == "/work"        ? 0
+                   : std::string(c.working) == "/srv/c/PCB" ? 'C'
+                                                            : 'D';
+    EXPECT_EQ(current, currentDrive(host)) << c.working;
+  }
+}
+
+TEST(DataNameTest, CurrentDriveFollowsLinks) {
+  MemoryFileSystem fs;
+  fs.addDirectory("/srv/c/PCB");
+  fs.addLink("/bbs", "/srv/c");
+  BufferConsole console;
+  Host host(fs, console, parseDriveMap("C=/bbs"));
+  fs.workingDir = "/srv/c/PCB";
+  EXPECT_EQ('C', currentDrive(host));
+  fs.workingDir = "/srv";
+  EXPECT_EQ(0, currentDrive(host));
+  // A host path read from a file is the same file as its drive form.
+  fs.workingDir = "/srv/c/PCB";
+  fs.addFile("/srv/c/PCB/MAIN.IDX", "x");
+  fs.addFile("/etc/passwd", "root");
+  EXPECT_EQ("x", fs.contents("/srv/c/PCB/MAIN.IDX"));
+  EXPECT_FALSE(fileExists(host, dataFileName(host, "/etc/passwd")));
+  EXPECT_TRUE(fileExists(host, dataFileName(host, "\\pcb\\main.idx")));
+}
+
+TEST(ReplacementFileTest, WritesThroughLinksKeepingModeAndSyncsTheFolder) {
+  Fixture f;
+  f.fs.addFile("/srv/c/PCB/MAIN.IDX", "old");
+  f.fs.addLink("/srv/c/L.IDX", "PCB/MAIN.IDX");
+  ReplacementFile r(f.host);
+  std::string err;
+  ASSERT_TRUE(r.begin("C:\\L.IDX", &err)) << err;
+  EXPECT_EQ("/srv/c/PCB/MAIN.IDX", r.finalPath());
+  EXPECT_EQ(1u, f.fs.heldTemporaries().size());  // removed if a signal comes
+  ASSERT_TRUE(r.file().writeAt(0, "new", 3, &err));
+  ASSERT_TRUE(r.commit(&err)) << err;
+  EXPECT_TRUE(f.fs.isLink("/srv/c/L.IDX"));
+  EXPECT_EQ("new", f.fs.contents("/srv/c/PCB/MAIN.IDX"));
+  EXPECT_TRUE(f.fs.heldTemporaries().empty());
+  EXPECT_EQ(1, f.fs.folderSyncs);
+  EXPECT_EQ(1u, f.fs.fileNames().size());
+
+  // A folder that will not sync is a failure reported, the file in place.
+  f.fs.failFolderSync = true;
+  ASSERT_TRUE(r.begin("C:\\L.IDX", &err));
+  EXPECT_FALSE(r.commit(&err));
+  EXPECT_EQ("Input/output error", err);
+}
+
+TEST(ReplacementFileTest, ReadOnlyFilesAreLeftAlone) {
+  Fixture f;
+  f.fs.addFile("/srv/c/MAIN.IDX", "old");
+  f.fs.setReadOnly("/srv/c/MAIN.IDX", true);
+  ReplacementFile r(f.host);
+  std::string err;
+  EXPECT_FALSE(r.begin("C:\\MAIN.IDX", &err));
+  EXPECT_EQ("Permission denied", err);
+  EXPECT_FALSE(deleteFile(f.host, "C:\\MAIN.IDX", &err));
+  f.fs.addFile("/srv/c/NEW.IDX", "new");
+  EXPECT_FALSE(renameFile(f.host, "C:\\NEW.IDX", "C:\\MAIN.IDX", &err));
+  EXPECT_EQ(nullptr, openFile(f.host, "C:\\MAIN.IDX", OpenMode::kReadWrite, &err));
+  EXPECT_NE(nullptr, openFile(f.host, "C:\\MAIN.IDX", OpenMode::kRead, &err));
+  EXPECT_EQ("old", f.fs.contents("/srv/c/MAIN.IDX"));
+}
+
+TEST(ReplacementFileTest, WorkingExtensionNamesTheTemporaryFile) {
+  Fixture f;
+  f.fs.addFile("/srv/c/PCB/LIST.TXT", "old");
+  ReplacementFile r(f.host);
+  r.setWorkingExtension("BAK");
+  std::string err;
+  ASSERT_TRUE(r.begin("C:\\PCB\\LIST.TXT", &err)) << err;
+  EXPECT_TRUE(f.fs.exists("/srv/c/PCB/LIST.BAK"));
+  r.abandon();
+  EXPECT_FALSE(f.fs.exists("/srv/c/PCB/LIST.BAK"));
+  EXPECT_EQ("old", f.fs.contents("/srv/c/PCB/LIST.TXT"));
+}
+
+TEST(DosFilesTest, UnreadableFileIsToldFromAMissingOne) {
+  Fixture f;
+  f.fs.addFile("/srv/c/MAIN.IDX", "x");
+  f.fs.setUnreadable("/srv/c/MAIN.IDX");
+  std::string reason;
+  EXPECT_TRUE(unreadableFile(f.host, "C:\\MAIN.IDX", &reason));
+  EXPECT_EQ("Permission denied", reason);
+  EXPECT_FALSE(unreadableFile(f.host, "C:\\NONE.IDX", &reason));
 }
 
 }  // namespace

@@ -55,11 +55,32 @@ class FileSystem {
                       std::string* err) = 0;
   // Bytes free to an ordinary user on the file system that holds `folder`.
   virtual bool freeSpace(const std::string& folder, uint64_t* bytes) = 0;
-  // Gives `to` the permission bits of `from` (a replaced file keeps its mode).
+  // Gives `to` the permission bits of `from`, and its owner and group where
+  // the system allows (a replaced file keeps them).
   virtual bool copyMode(const std::string& from, const std::string& to,
                         std::string* err) = 0;
   // True when both names exist and are the same file (hard links included).
   virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+
+  // The rest has defaults, for hosts that lack the notion.
+
+  // The absolute path of an existing entry with every link followed.
+  virtual bool realPath(const std::string& path, std::string* real) {
+    *real = path;
+    return kindOf(path) != EntryKind::kNone;
+  }
+  // True when `path` itself is a symbolic link; *target is its text.
+  virtual bool readLink(const std::string&, std::string*) { return false; }
+  // True, with the reason, when the file may not be changed: no write
+  // permission bit at all (the DOS read-only attribute, honoured for root
+  // too), or a file this user may not write. open() for writing, remove()
+  // and rename() over it refuse such a file with that reason.
+  virtual bool isReadOnly(const std::string&, std::string*) { return false; }
+  // Makes a rename in `folder` survive a power loss.
+  virtual bool syncFolder(const std::string&, std::string*) { return true; }
+  // A temporary file that the process removes when a signal ends it.
+  virtual void holdTemporary(const std::string&) {}
+  virtual void releaseTemporary(const std::string&) {}
 };
 
 }  // namespace vorla

@@ -89,6 +89,49 @@ std::string MemoryFileSystem::parentOf(const std::string& normalised) {
   return normalised.substr(0, slash);
 }
 
+std::string MemoryFileSystem::followFrom(std::string path, bool last) const {
+  if (!workingDir.empty() && (path.empty() || path[0] != '/'))
+    path = workingDir + "/" + path;
+  path = normalise(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    for (size_t i = absolute ? 1 : 0; i <= path.size();) {
+      size_t j = path.find('/', i);
+      if (j == std::string::npos) j = path.size();
+      if (j > i) parts.push_back(path.substr(i, j - i));
+      i = j + 1;
+    }
+    std::string prefix = absolute ? "/" : "";
+    bool changed = false;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      prefix += (prefix.empty() || prefix == "/" ? "" : "/") + parts[k];
+      if (k + 1 == parts.size() && !last) break;
+      auto link = links_.find(prefix);
+      if (link == links_.end()) continue;
+      std::string target = link->second;
+      if (target.empty() || target[0] != '/') {
+        std::string folder = parentOf(prefix);
+        target = folder.empty() ? target : folder + "/" + target;
+      }
+      for (size_t r = k + 1; r < parts.size(); ++r) target += "/" + parts[r];
+      path = normalise(target);
+      changed = true;
+      break;
+    }
+    if (!changed) return path;
+  }
+  return path;
+}
+
+std::string MemoryFileSystem::plain(const std::string& path) const {
+  return followFrom(path, false);
+}
+
+std::string MemoryFileSystem::followed(const std::string& path) const {
+  return followFrom(path, true);
+}
+
 bool MemoryFileSystem::chargeWrite(size_t n) {
   if (failWritesAfter >= 0 &&
       written_ + static_cast<int64_t>(n) > failWritesAfter)
@@ -98,7 +141,7 @@ bool MemoryFileSystem::chargeWrite(size_t n) {
 }
 
 void MemoryFileSystem::addDirectory(const std::string& path) {
-  std::string p = normalise(path);
+  std::string p = followed(path);
   while (!directories_.count(p)) {
     directories_.insert(p);
     p = parentOf(p);
@@ -107,7 +150,7 @@ void MemoryFileSystem::addDirectory(const std::string& path) {
 
 void MemoryFileSystem::addFile(const std::string& path,
                                const std::string& bytes) {
-  std::string p = normalise(path);
+  std::string p = followed(path);
   addDirectory(parentOf(p));
   auto node = std::make_shared<Node>();
   node->bytes = bytes;
@@ -115,16 +158,32 @@ void MemoryFileSystem::addFile(const std::string& path,
 }
 
 void MemoryFileSystem::setReadOnly(const std::string& path, bool readOnly) {
-  auto it = files_.find(normalise(path));
+  auto it = files_.find(followed(path));
   if (it != files_.end()) it->second->readOnly = readOnly;
 }
 
+void MemoryFileSystem::setUnreadable(const std::string& path) {
+  auto it = files_.find(followed(path));
+  if (it != files_.end()) it->second->unreadable = true;
+}
+
+void MemoryFileSystem::addLink(const std::string& path,
+                               const std::string& target) {
+  std::string p = plain(path);
+  addDirectory(parentOf(p));
+  links_[p] = target;
+}
+
 bool MemoryFileSystem::exists(const std::string& path) const {
-  return files_.count(normalise(path)) > 0;
+  return files_.count(followed(path)) > 0;
+}
+
+bool MemoryFileSystem::isLink(const std::string& path) const {
+  return links_.count(plain(path)) > 0;
 }
 
 std::string MemoryFileSystem::contents(const std::string& path) const {
-  auto it = files_.find(normalise(path));
+  auto it = files_.find(followed(path));
   return it == files_.end() ? std::string() : it->second->bytes;
 }
 
@@ -136,7 +195,7 @@ std::set<std::string> MemoryFileSystem::fileNames() const {
 
 std::unique_ptr<File> MemoryFileSystem::open(const std::string& path,
                                              OpenMode mode, std::string* err) {
-  std::string p = normalise(path);
+  std::string p = followed(path);
   if (directories_.count(p)) {
     *err = "Is a directory";
     return nullptr;
@@ -148,6 +207,10 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& path,
       return nullptr;
     }
     if (mode == OpenMode::kReadWrite && it->second->readOnly) {
+      *err = "Permission denied";
+      return nullptr;
+    }
+    if (it->second->unreadable) {
       *err = "Permission denied";
       return nullptr;
     }
@@ -176,7 +239,7 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& path,
 }
 
 EntryKind MemoryFileSystem::kindOf(const std::string& path) {
-  std::string p = normalise(path);
+  std::string p = followed(path);
   if (files_.count(p)) return EntryKind::kFile;
   if (directories_.count(p)) return EntryKind::kDirectory;
   return EntryKind::kNone;
@@ -185,7 +248,7 @@ EntryKind MemoryFileSystem::kindOf(const std::string& path) {
 bool MemoryFileSystem::listDirectory(const std::string& path,
                                      std::vector<DirEntry>* entries,
                                      std::string* err) {
-  std::string p = normalise(path);
+  std::string p = followed(path);
   if (!directories_.count(p)) {
     *err = "No such file or directory";
     return false;
@@ -198,13 +261,24 @@ bool MemoryFileSystem::listDirectory(const std::string& path,
   for (const auto& d : directories_)
     if (!d.empty() && d != "/" && parentOf(d) == p)
       entries->push_back({d.substr(d.rfind('/') + 1), EntryKind::kDirectory});
+  for (const auto& l : links_)
+    if (parentOf(l.first) == p)
+      entries->push_back({l.first.substr(l.first.rfind('/') + 1), kindOf(l.first)});
   for (auto& e : *entries)
     if (e.name.empty()) e.name = "/";
+  std::sort(entries->begin(), entries->end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return true;
 }
 
 bool MemoryFileSystem::remove(const std::string& path, std::string* err) {
-  auto it = files_.find(normalise(path));
+  std::string p = plain(path);
+  if (links_.erase(p)) return true;
+  auto it = files_.find(p);
+  if (it != files_.end() && it->second->readOnly) {
+    *err = "Permission denied";
+    return false;
+  }
   if (it == files_.end()) {
     *err = "No such file or directory";
     return false;
@@ -219,7 +293,12 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to,
     *err = "Input/output error";
     return false;
   }
-  std::string f = normalise(from), t = normalise(to);
+  std::string f = plain(from), t = plain(to);
+  auto target = files_.find(t);
+  if (target != files_.end() && target->second->readOnly) {
+    *err = "Permission denied";
+    return false;
+  }
   auto it = files_.find(f);
   if (it == files_.end()) {
     *err = "No such file or directory";
@@ -231,20 +310,21 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to,
   }
   auto node = it->second;
   files_.erase(it);
+  links_.erase(t);
   files_[t] = node;
   return true;
 }
 
 bool MemoryFileSystem::freeSpace(const std::string& folder, uint64_t* bytes) {
-  if (!directories_.count(normalise(folder))) return false;
+  if (!directories_.count(followed(folder))) return false;
   *bytes = freeBytes;
   return true;
 }
 
 bool MemoryFileSystem::copyMode(const std::string& from, const std::string& to,
                                 std::string* err) {
-  auto f = files_.find(normalise(from));
-  auto t = files_.find(normalise(to));
+  auto f = files_.find(followed(from));
+  auto t = files_.find(followed(to));
   if (f == files_.end() || t == files_.end()) {
     *err = "No such file or directory";
     return false;
@@ -254,9 +334,47 @@ bool MemoryFileSystem::copyMode(const std::string& from, const std::string& to,
 }
 
 bool MemoryFileSystem::sameFile(const std::string& a, const std::string& b) {
-  auto x = files_.find(normalise(a));
-  auto y = files_.find(normalise(b));
+  auto x = files_.find(followed(a));
+  auto y = files_.find(followed(b));
   return x != files_.end() && y != files_.end() && x->second == y->second;
+}
+
+bool MemoryFileSystem::realPath(const std::string& path, std::string* real) {
+  std::string p = followed(path);
+  if (!files_.count(p) && !directories_.count(p)) return false;
+  *real = p;
+  return true;
+}
+
+bool MemoryFileSystem::readLink(const std::string& path, std::string* target) {
+  auto it = links_.find(plain(path));
+  if (it == links_.end()) return false;
+  *target = it->second;
+  return true;
+}
+
+bool MemoryFileSystem::isReadOnly(const std::string& path, std::string* why) {
+  auto it = files_.find(followed(path));
+  if (it == files_.end() || !it->second->readOnly) return false;
+  *why = "Permission denied";
+  return true;
+}
+
+bool MemoryFileSystem::syncFolder(const std::string&, std::string* err) {
+  if (failFolderSync) {
+    *err = "Input/output error";
+    return false;
+  }
+  ++folderSyncs;
+  return true;
+}
+
+void MemoryFileSystem::holdTemporary(const std::string& path) {
+  held_.insert(path);
+}
+
+void MemoryFileSystem::releaseTemporary(const std::string& path) {
+  held_.erase(path);
 }
 
 }  // namespace vorla

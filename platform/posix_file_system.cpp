@@ -8,7 +8,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/signal_cleanup.h"
 
 namespace vorla {
 namespace {
@@ -79,6 +83,25 @@ class PosixFile : public File {
   int fd_;
 };
 
+// A file without any write bit is read-only even to root, as the DOS
+// attribute was; one this user may not write is treated the same.
+// Opening follows a link; removing or renaming over a name acts on the
+// link itself.
+bool readOnlyFile(const std::string& path, std::string* why, bool followLink) {
+  struct stat st;
+  int r = followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (r != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 0222) == 0) {
+    *why = "Permission denied";
+    return true;
+  }
+  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+    *why = reason(errno);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
@@ -90,6 +113,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
     case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case OpenMode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
+  if (mode != OpenMode::kRead && readOnlyFile(path, err, true)) return nullptr;
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     *err = reason(errno);
@@ -133,6 +157,7 @@ bool PosixFileSystem::listDirectory(const std::string& path,
 }
 
 bool PosixFileSystem::remove(const std::string& path, std::string* err) {
+  if (readOnlyFile(path, err, false)) return false;
   if (::unlink(path.c_str()) != 0) {
     *err = reason(errno);
     return false;
@@ -142,6 +167,7 @@ bool PosixFileSystem::remove(const std::string& path, std::string* err) {
 
 bool PosixFileSystem::rename(const std::string& from, const std::string& to,
                              std::string* err) {
+  if (readOnlyFile(to, err, false)) return false;
   if (::rename(from.c_str(), to.c_str()) != 0) {
     *err = reason(errno);
     return false;
@@ -163,6 +189,11 @@ bool PosixFileSystem::copyMode(const std::string& from, const std::string& to,
     *err = reason(errno);
     return false;
   }
+  // Owner first: a change of owner may clear the set-id bits.
+  if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0 &&
+      ::chown(to.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Not allowed to this user: the file stays the user's own.
+  }
   if (::chmod(to.c_str(), st.st_mode & 07777) != 0) {
     *err = reason(errno);
     return false;
@@ -174,6 +205,46 @@ bool PosixFileSystem::sameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool PosixFileSystem::realPath(const std::string& path, std::string* real) {
+  char buffer[PATH_MAX];
+  if (!::realpath(path.empty() ? "." : path.c_str(), buffer)) return false;
+  *real = buffer;
+  return true;
+}
+
+bool PosixFileSystem::readLink(const std::string& path, std::string* target) {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof buffer) return false;
+  target->assign(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+bool PosixFileSystem::isReadOnly(const std::string& path, std::string* why) {
+  return readOnlyFile(path, why, true);
+}
+
+bool PosixFileSystem::syncFolder(const std::string& folder, std::string* err) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *err = reason(errno);
+    return false;
+  }
+  // Some file systems cannot sync a folder at all; that is no failure.
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  if (!ok) *err = reason(errno);
+  ::close(fd);
+  return ok;
+}
+
+void PosixFileSystem::holdTemporary(const std::string& path) {
+  holdTemporaryFile(path);
+}
+
+void PosixFileSystem::releaseTemporary(const std::string& path) {
+  releaseTemporaryFile(path);
 }
 
 }  // namespace vorla

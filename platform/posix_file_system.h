@@ -20,6 +20,12 @@ class PosixFileSystem : public FileSystem {
   bool copyMode(const std::string& from, const std::string& to,
                 std::string* err) override;
   bool sameFile(const std::string& a, const std::string& b) override;
+  bool realPath(const std::string& path, std::string* real) override;
+  bool readLink(const std::string& path, std::string* target) override;
+  bool isReadOnly(const std::string& path, std::string* why) override;
+  bool syncFolder(const std::string& folder, std::string* err) override;
+  void holdTemporary(const std::string& path) override;
+  void releaseTemporary(const std::string& path) override;
 };
 
 }  // namespace vorla

@@ -1,10 +1,12 @@
 #include <errno.h>
+#include <string.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/signal_cleanup.h"
 
 namespace vorla {
 namespace {
@@ -43,6 +45,7 @@ struct termios savedTerminal;
 // the signal as usual.
 void restoreAndRaise(int sig) {
   ::tcsetattr(0, TCSANOW, &savedTerminal);
+  removeTemporaryFiles();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -92,7 +95,10 @@ void StdConsole::writeErr(std::string_view bytes) {
 
 void StdConsole::flushOut() {
   if (pending_.empty()) return;
-  if (!writeAll(1, pending_)) outputOk_ = false;
+  if (!writeAll(1, pending_) && outputOk_) {
+    outputOk_ = false;
+    outputError_ = strerror(errno);
+  }
   pending_.clear();
 }
 

@@ -110,7 +110,7 @@ int runSort(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, indexName)) {
-    printNotFound(host, indexName);
+    reportNotFound(host, kSortTool.name, indexName);
     return kExitFailure;
   }
 

@@ -135,9 +135,9 @@ TEST(DupsProgramTest, ReportCommonIndexAndOverwriteQuestion) {
 
   run = b.dups("pcb/files /i /q", "y");
   EXPECT_EQ(0, run.status);
-  // Deleted on Y, then created under the name as written.
-  EXPECT_FALSE(b.has("common.idx"));
-  EXPECT_EQ(128u + 64, b.board.read("COMMON.IDX").size());  // no duplicates
+  // Replaced on Y under its existing name, once the new one is whole.
+  EXPECT_FALSE(b.has("COMMON.IDX"));
+  EXPECT_EQ(128u + 64, b.board.read("common.idx").size());  // no duplicates
 
   run = b.dups("pcb/files 'pcb\\cd1' pcb/files /i /q", "");
   EXPECT_EQ(1, run.status);
