@@ -37,8 +37,22 @@ void FolderScan::skip(std::string name, std::string reason) {
 
 bool FolderScan::firstVisit(const std::string& hostPath) {
   FileId id;
-  if (host_.fs().fileId(hostPath, &id)) return visitedIds_.insert(id).second;
-  return visitedPaths_.insert(hostPath).second;
+  if (!host_.fs().fileId(hostPath, &id)) return visitedPaths_.insert(hostPath).second;
+  auto less = [](const FileId& a, const FileId& b) {
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+  };
+  auto sortedEnd = visitedIds_.begin() + static_cast<long>(visitedSorted_);
+  if (std::binary_search(visitedIds_.begin(), sortedEnd, id, less) ||
+      std::find(sortedEnd, visitedIds_.end(), id) != visitedIds_.end())
+    return false;
+  visitedIds_.push_back(id);
+  if (visitedIds_.size() - visitedSorted_ >= 256) {
+    sortedEnd = visitedIds_.begin() + static_cast<long>(visitedSorted_);
+    std::sort(sortedEnd, visitedIds_.end(), less);
+    std::inplace_merge(visitedIds_.begin(), sortedEnd, visitedIds_.end(), less);
+    visitedSorted_ = visitedIds_.size();
+  }
+  return true;
 }
 
 void FolderScan::scanListed(const ListedFolder& folder) {

@@ -7,9 +7,9 @@
 #define VORLA_MAKE_FOLDER_SCAN_H_
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/index_format.h"
@@ -37,8 +37,9 @@ struct ScanFailure {
 struct ScanResult {
   // Records and paths stop growing at the format's limits; the counts go
   // on, so that a refusal can say how many there are.
-  std::vector<FileEntry> records;
-  std::vector<PathEntry> paths;
+  // Deques, so that growing never holds two copies of the table.
+  std::deque<FileEntry> records;
+  std::deque<PathEntry> paths;
   uint64_t fileCount = 0;
   uint64_t pathCount = 0;
   uint64_t skippedCount = 0;
@@ -62,17 +63,14 @@ class FolderScan {
   bool firstVisit(const std::string& hostPath);
   void skip(std::string name, std::string reason = {});
 
-  struct IdHash {
-    size_t operator()(const FileId& id) const {
-      return std::hash<uint64_t>()(id.inode * 31 + id.device);
-    }
-  };
-
   Host& host_;
   bool subfolders_;
   bool listSkipped_;
   ScanResult result_;
-  std::unordered_set<FileId, IdHash> visitedIds_;
+  // Every folder seen, in 16 bytes each: a sorted run and a short unsorted
+  // one merged into it now and then.
+  std::vector<FileId> visitedIds_;
+  size_t visitedSorted_ = 0;
   std::set<std::string> visitedPaths_;  // where the system gives no ids
 };
 
