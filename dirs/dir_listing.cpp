@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/dos_name.h"
+
 namespace vorla {
 
 namespace {
@@ -28,17 +30,7 @@ LineKind classifyLine(std::string_view line) {
 }
 
 PackedName fileLineKey(std::string_view line) {
-  std::string text(line.substr(0, kListingNameColumns));
-  text.resize(kListingNameColumns, ' ');
-  size_t dot = text.find('.');  // 0-based; column dot + 1
-  if (dot != std::string::npos && dot < 8) {
-    text.insert(dot, 8 - dot, ' ');
-    text.resize(kListingNameColumns);
-  }
-  text.erase(8, 1);
-  PackedName key;
-  std::copy_n(text.begin(), kPackedNameSize, key.begin());
-  return key;
+  return packDosName(line);  // only its first 12 columns count
 }
 
 }  // namespace vorla

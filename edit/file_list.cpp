@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/dos_name.h"
 #include "core/index_file.h"
 #include "edit/cp437.h"
 #include "edit/edit_field.h"
@@ -349,16 +350,7 @@ std::string toEditName(const PackedName& packed) {
 }
 
 PackedName fromEditName(const std::string& editName) {
-  std::string t = editName.substr(0, 12);
-  t.resize(12, ' ');
-  size_t dot = t.find('.');
-  if (dot != std::string::npos && dot < 8) {
-    t.insert(dot, 8 - dot, ' ');
-    t.resize(12);
-  }
-  t.erase(8, 1);
-  t += ' ';
-  return packedNameFrom(t.substr(0, kPackedNameSize));
+  return packDosName(editName);
 }
 
 void showFileListHeader(Editor& editor) {

@@ -23,7 +23,14 @@ enum class EntryKind { kNone, kFile, kDirectory, kOther };
 
 struct DirEntry {
   std::string name;
-  EntryKind kind = EntryKind::kNone;
+  EntryKind kind = EntryKind::kNone;  // links followed
+};
+
+// Which file or folder a path reaches, links followed.
+struct FileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
 };
 
 // An open file. Errors come back as false plus the system's reason in *err.
@@ -46,9 +53,17 @@ class FileSystem {
   virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode,
                                      std::string* err) = 0;
   virtual EntryKind kindOf(const std::string& path) = 0;
+  // One read of the folder; an entry's kind costs no lookup of its own
+  // where the system tells it with the name (links are looked up).
   virtual bool listDirectory(const std::string& path,
                              std::vector<DirEntry>* entries,
                              std::string* err) = 0;
+  // False where the system cannot tell; callers then compare paths.
+  virtual bool fileId(const std::string& path, FileId* id) {
+    (void)path;
+    (void)id;
+    return false;
+  }
   virtual bool remove(const std::string& path, std::string* err) = 0;
   // Replaces `to` when it exists.
   virtual bool rename(const std::string& from, const std::string& to,

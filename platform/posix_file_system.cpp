@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/signal_cleanup.h"
 
@@ -137,6 +138,16 @@ EntryKind PosixFileSystem::kindOf(const std::string& path) {
   return EntryKind::kOther;
 }
 
+namespace {
+
+EntryKind kindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  return EntryKind::kOther;
+}
+
+}  // namespace
+
 bool PosixFileSystem::listDirectory(const std::string& path,
                                     std::vector<DirEntry>* entries,
                                     std::string* err) {
@@ -146,13 +157,40 @@ bool PosixFileSystem::listDirectory(const std::string& path,
     return false;
   }
   entries->clear();
-  while (struct dirent* d = ::readdir(dir)) {
-    std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
-    std::string full = path.empty() ? name : path + "/" + name;
-    entries->push_back({name, kindOf(full)});
+  for (;;) {
+    errno = 0;
+    struct dirent* d = ::readdir(dir);
+    if (!d) break;
+    const char* name = d->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    // The kind comes with the name on most file systems; links and file
+    // systems that do not tell are looked up.
+    EntryKind kind = EntryKind::kOther;
+    if (d->d_type == DT_REG) {
+      kind = EntryKind::kFile;
+    } else if (d->d_type == DT_DIR) {
+      kind = EntryKind::kDirectory;
+    } else if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+      struct stat st;
+      kind = ::fstatat(::dirfd(dir), name, &st, 0) == 0 ? kindOfMode(st.st_mode)
+                                                         : EntryKind::kNone;
+    }
+    entries->push_back({name, kind});
   }
+  int readError = errno;
   ::closedir(dir);
+  if (readError != 0) {
+    *err = reason(readError);
+    return false;
+  }
+  return true;
+}
+
+bool PosixFileSystem::fileId(const std::string& path, FileId* id) {
+  struct stat st;
+  if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return false;
+  id->device = static_cast<uint64_t>(st.st_dev);
+  id->inode = static_cast<uint64_t>(st.st_ino);
   return true;
 }
 

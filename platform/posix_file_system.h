@@ -13,6 +13,7 @@ class PosixFileSystem : public FileSystem {
   EntryKind kindOf(const std::string& path) override;
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
                      std::string* err) override;
+  bool fileId(const std::string& path, FileId* id) override;
   bool remove(const std::string& path, std::string* err) override;
   bool rename(const std::string& from, const std::string& to,
               std::string* err) override;

@@ -92,6 +92,10 @@ def main():
     os.makedirs(os.path.join(ROOT, "pcb"), exist_ok=True)
     with open(os.path.join(ROOT, "pcb", "MAIN.IDX"), "wb") as f:
         f.write(index_bytes(entries, ["C:\\FILES\\%s\\" % a for a in AREAS]))
+    # The folders of the main index, for VORLA-MAKE to rebuild it from.
+    write_text("pcb/FOLDERS.LST", ["; The board's file areas, in the order of MAIN.IDX's paths",
+                                   "%C:\\PCB\\MAIN.IDX"] +
+               ["C:\\FILES\\%s\\" % a for a in AREAS])
     for number, area in enumerate(AREAS, 1):
         folder = os.path.join(ROOT, "files", area.lower())
         os.makedirs(folder, exist_ok=True)

@@ -1,0 +1,173 @@
+#include "make/make_tool.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/command_line.h"
+#include "core/console_format.h"
+#include "core/index_file.h"
+#include "core/summary.h"
+#include "core/text_file.h"
+#include "make/folder_scan.h"
+#include "make/listed_folder.h"
+
+namespace vorla {
+
+const ToolInfo kMakeTool = {"VORLA-MAKE", "Vorla-Make Version 1.00   (12/12/26)",
+                            "   Build a PCBoard 14.5(a) File Index from folders"};
+
+namespace {
+
+std::string count(uint64_t value) {
+  return trimLeft(formatCount(static_cast<int64_t>(value), 8));
+}
+
+void printUsage(Host& host) {
+  printHelp(host, {"VORLA-MAKE - No Path List Specified!", "",
+                   "Syntax: VORLA-MAKE pathlist  [indexname[.IDX]]  [/S]  [/Q]", "",
+                   "Where pathlist is the text file that lists the folders to index.",
+                   "Where [indexname[.IDX]] is the index to write; if omitted, the path "
+                   "list's name with .IDX.",
+                   "Where [/S] scans the listed folders only, not their subfolders.",
+                   "Where [/Q] suppresses the banner and the summary."});
+}
+
+// The folders of a path list: every line but blank ones, "%" lines (the
+// list's indexes) and ";" comments, with the blanks around it dropped.
+std::vector<std::string> folderLines(const std::string& bytes) {
+  std::vector<std::string> folders;
+  for (const std::string& raw : splitTextLines(bytes)) {
+    size_t first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    std::string line = raw.substr(first, raw.find_last_not_of(" \t") + 1 - first);
+    if (line[0] == '%' || line[0] == ';') continue;
+    folders.push_back(line);
+  }
+  return folders;
+}
+
+// Bytes below 32 and 127 of a host name would break the listing's lines.
+std::string printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return text;
+}
+
+// The format's limits, each broken one on a line of its own.
+bool withinLimits(Host& host, const std::string& indexName, const ScanResult& scan) {
+  bool ok = true;
+  if (scan.fileCount > kMaxFileCount) {
+    host.reportFailure(kMakeTool.name, "write", indexName,
+                       count(scan.fileCount) + " files found; an index holds at most " +
+                           count(kMaxFileCount));
+    ok = false;
+  }
+  if (scan.pathCount > static_cast<uint64_t>(kMaxPathCount)) {
+    host.reportFailure(kMakeTool.name, "write", indexName,
+                       count(scan.pathCount) + " paths found; an index holds at most " +
+                           count(kMaxPathCount));
+    ok = false;
+  }
+  return ok;
+}
+
+struct Failure {
+  const char* action = "";
+  std::string reason;
+};
+
+bool writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
+                const IndexHeader& header, Failure* failure) {
+  // A read-only index stays as it is, as with every tool that rewrites one.
+  if (fileExists(host, indexName) &&
+      !openFile(host, indexName, OpenMode::kReadWrite, &failure->reason)) {
+    failure->action = "write";
+    return false;
+  }
+  IndexWriter writer(host);
+  failure->action = "create";
+  if (!writer.begin(indexName, &failure->reason)) return false;
+  for (const FileEntry& r : scan.records) writer.addRecord(r);
+  for (const PathEntry& p : scan.paths) writer.addPath(p);
+  failure->action = "write";
+  return writer.finish(header, &failure->reason);
+}
+
+void printSkipped(Host& host, const ScanResult& scan) {
+  if (scan.skipped.empty()) return;
+  host.printLine("There are " + count(scan.skippedCount) + " names not indexed:");
+  for (const SkippedName& s : scan.skipped)
+    host.printLine(printable(s.name) + (s.reason.empty() ? "" : "  (" + printable(s.reason) + ")"));
+  host.endLine();
+}
+
+}  // namespace
+
+int runMake(Host& host, const std::string& tail) {
+  CommandLine line = makeCommandLine(tail);
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  bool listedOnly = removeSwitch(line, "/S") != 0;
+  if (!quiet) printBanner(host, kMakeTool);
+  std::string listName = nextWord(line);
+  std::string indexWord = nextWord(line);
+  if (listName.empty()) {
+    printUsage(host);
+    return kExitUsage;
+  }
+  std::string indexName = addDefaultExtension(indexWord.empty() ? listName : indexWord, "IDX");
+  if (!openForReadingTest(host, listName)) {
+    printNotFound(host, listName);
+    return kExitFailure;
+  }
+  if (sameFile(host, indexName, listName)) {
+    host.reportFailure(kMakeTool.name, "create", indexName, "it is the path list");
+    return kExitFailure;
+  }
+  std::string bytes, err;
+  if (!readFileBytes(host, listName, &bytes, &err)) {
+    host.reportFailure(kMakeTool.name, "read", listName, err);
+    return kExitFailure;
+  }
+
+  FolderScan scanner(host, !listedOnly, !quiet);
+  for (const std::string& folderLine : folderLines(bytes)) {
+    ListedFolder folder;
+    if (resolveListedFolder(host, folderLine, &folder, &err))
+      scanner.scanListed(folder);
+    else
+      scanner.addFailure(folder.dosPath, err);
+  }
+  ScanResult& scan = scanner.result();
+  // A folder that is not there (a drive off line) must not empty its part
+  // of the index: nothing is written.
+  for (const ScanFailure& f : scan.failures)
+    host.reportFailure(kMakeTool.name, "read", f.folder, f.reason);
+  if (!scan.failures.empty() || !withinLimits(host, indexName, scan)) return kExitFailure;
+
+  std::sort(scan.records.begin(), scan.records.end(), recordLess);
+  std::array<uint32_t, kGroupCount> groupSizes{};
+  for (const FileEntry& r : scan.records) ++groupSizes[letterIndex(r.name[0])];
+  IndexSlot slot;
+  slot.fileName = indexName;
+  slot.info.header.count = static_cast<uint16_t>(scan.records.size());
+  slot.info.header.letterStarts = letterStartsFromGroupSizes(groupSizes);
+  slot.info.bounds = makeLetterBounds(slot.info.header);
+  slot.info.pathCount = static_cast<int32_t>(scan.paths.size());
+  slot.info.fileLength = pathTableOffset(slot.info.header.count) +
+                         uint64_t{kPathEntrySize} * scan.paths.size();
+  if (!checkDiskSpace(host, indexName, slot.info.fileLength, " required,")) return kExitFailure;
+
+  Failure failure;
+  if (!writeIndex(host, indexName, scan, slot.info.header, &failure)) {
+    host.reportFailure(kMakeTool.name, failure.action, indexName, failure.reason);
+    return kExitFailure;
+  }
+  if (quiet) return kExitOk;
+  printSummaryBlock(host, slot, SummaryForm::kFull);
+  printSkipped(host, scan);
+  host.printLine(count(scan.records.size()) + " files in " + count(scan.paths.size()) +
+                 " paths written to " + indexName + ".");
+  return kExitOk;
+}
+
+}  // namespace vorla
