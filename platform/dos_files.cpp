@@ -1,9 +1,9 @@
 #include "platform/dos_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/process.h"
 
 namespace vorla {
 namespace {
@@ -148,12 +148,7 @@ bool sameFile(Host& host, const std::string& a, const std::string& b) {
   if (!resolveName(host, a, &pa, &err) || !resolveName(host, b, &pb, &err))
     return false;
   if (host.fs().sameFile(pa, pb)) return true;
-  auto absolute = [](const std::string& p) {
-    if (!p.empty() && p[0] == '/') return p;
-    char cwd[4096];
-    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + p : p;
-  };
-  return absolute(pa) == absolute(pb);
+  return absoluteHostPath(pa) == absoluteHostPath(pb);
 }
 
 uint64_t freeSpaceFor(Host& host, const std::string& name) {
@@ -240,7 +235,7 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
     tempPath_ = (folder == "." && finalPath_.find('/') == std::string::npos
                      ? std::string()
                      : folder + "/") +
-                ".vorla-" + std::to_string(::getpid()) + "-" +
+                ".vorla-" + std::to_string(processId()) + "-" +
                 std::to_string(attempt) + ".tmp";
     file_ = host_.fs().open(tempPath_, OpenMode::kCreateNew, err);
     if (file_) return true;
