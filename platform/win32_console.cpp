@@ -56,7 +56,13 @@ int readConsoleKey(HANDLE in) {
   }
 }
 
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 UINT savedOutputCodePage = 0;
+DWORD savedOutputMode = 0;
+bool outputModeChanged = false;
 
 }  // namespace
 
@@ -65,16 +71,22 @@ StdConsole::StdConsole() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
-  // The tools write code page 437; a console shows it as such.
-  if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+  // The tools write code page 437; a console shows it as such, and takes
+  // the terminal's sequence that clears the screen (VORLA-DIRS).
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (isConsole(out)) {
     savedOutputCodePage = GetConsoleOutputCP();
     SetConsoleOutputCP(437);
+    if (GetConsoleMode(out, &savedOutputMode))
+      outputModeChanged = SetConsoleMode(
+          out, savedOutputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
 }
 
 StdConsole::~StdConsole() {
   flushOut();
   if (savedOutputCodePage) SetConsoleOutputCP(savedOutputCodePage);
+  if (outputModeChanged) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), savedOutputMode);
 }
 
 void StdConsole::writeOut(std::string_view bytes) {
