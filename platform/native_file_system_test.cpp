@@ -160,6 +160,13 @@ TEST_F(NativeFileSystemTest, NamesReachTheDiskInUtf16) {
   EXPECT_TRUE(openFile(host, "C:\\PCB\\\xC3\x84rger.txt", OpenMode::kRead, &err)) << err;
   std::vector<std::string> expected = {"\xC3\x84RGER.TXT"};
   EXPECT_EQ(expected, findFiles(host, "C:\\PCB\\*.TXT"));
+
+  // A drive's folder in UTF-8 and a name in code page 437 in one path.
+  fs::create_directories(root_ / L"B\u00FCcher");
+  std::ofstream(root_ / L"B\u00FCcher" / L"\u00C4rger.txt", std::ios::binary) << "b";
+  Host books(files_, console_,
+             parseDriveMap(("D=" + root_.string() + "\\B\xC3\xBC" "cher").c_str()));
+  EXPECT_TRUE(openFile(books, "D:\\\x8Erger.txt", OpenMode::kRead, &err)) << err;
 }
 #endif
 

@@ -4,20 +4,36 @@
 
 namespace vorla {
 
+namespace {
+
+std::wstring decode(UINT codePage, DWORD flags, const char* bytes, int size) {
+  int n = MultiByteToWideChar(codePage, flags, bytes, size, nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, flags, bytes, size, wide.data(), n);
+  return wide;
+}
+
+}  // namespace
+
+// Each component on its own: a folder of the drive map in UTF-8 may hold a
+// name from an index in code page 437.
 std::wstring hostPathToWide(const std::string& path) {
-  if (path.empty()) return std::wstring();
-  int size = static_cast<int>(path.size());
-  UINT codePage = CP_UTF8;
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size,
-                              nullptr, 0);
-  if (n <= 0) {
-    codePage = 437;
-    n = MultiByteToWideChar(437, 0, path.data(), size, nullptr, 0);
+  std::wstring wide;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    const char* bytes = path.data() + start;
+    int size = static_cast<int>(end - start);
+    if (size > 0) {
+      std::wstring part = decode(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, size);
+      if (part.empty()) part = decode(437, 0, bytes, size);
+      wide += part;
+    }
+    if (end < path.size()) wide += static_cast<wchar_t>(path[end]);
+    start = end + 1;
   }
-  std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0)
-    MultiByteToWideChar(codePage, codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0,
-                        path.data(), size, wide.data(), n);
   return wide;
 }
 
