@@ -64,6 +64,21 @@ UINT savedOutputCodePage = 0;
 DWORD savedOutputMode = 0;
 bool outputModeChanged = false;
 
+void restoreConsoleOutput() {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (savedOutputCodePage) SetConsoleOutputCP(savedOutputCodePage);
+  if (outputModeChanged) SetConsoleMode(out, savedOutputMode);
+  savedOutputCodePage = 0;
+  outputModeChanged = false;
+}
+
+// Ctrl-C or a closed window ends the tool as usual, but the console keeps
+// the code page its user had.
+BOOL WINAPI onConsoleEvent(DWORD) {
+  restoreConsoleOutput();
+  return FALSE;
+}
+
 }  // namespace
 
 StdConsole::StdConsole() {
@@ -80,13 +95,13 @@ StdConsole::StdConsole() {
     if (GetConsoleMode(out, &savedOutputMode))
       outputModeChanged = SetConsoleMode(
           out, savedOutputMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
   }
 }
 
 StdConsole::~StdConsole() {
   flushOut();
-  if (savedOutputCodePage) SetConsoleOutputCP(savedOutputCodePage);
-  if (outputModeChanged) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), savedOutputMode);
+  restoreConsoleOutput();
 }
 
 void StdConsole::writeOut(std::string_view bytes) {
