@@ -144,6 +144,10 @@ TEST_F(NativeFileSystemTest, ReadOnlyAttributeKeepsTheFile) {
   out.abandon();
   EXPECT_FALSE(deleteFile(host, "C:\\PCB\\MAIN.IDX", &err));
   EXPECT_FALSE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kReadWrite, &err));
+  EXPECT_FALSE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kCreate, &err));
+  EXPECT_EQ("Permission denied", err);
+  EXPECT_FALSE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kCreateNew, &err));
+  EXPECT_EQ("File exists", err);
   EXPECT_TRUE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kRead, &err)) << err;
   EXPECT_EQ("old", read("Pcb/Main.Idx"));
   EXPECT_EQ(1u, entriesIn("Pcb"));

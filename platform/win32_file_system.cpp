@@ -210,7 +210,8 @@ std::unique_ptr<File> Win32FileSystem::open(const std::string& path,
   }
   // Other programs may go on reading, and a file open here can still be
   // renamed over, as on POSIX.
-  if (mode != OpenMode::kRead && readOnly(path, err)) return nullptr;
+  if ((mode == OpenMode::kReadWrite || mode == OpenMode::kCreate) && readOnly(path, err))
+    return nullptr;
   HANDLE h = CreateFileW(hostPathToWide(path).c_str(), access,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
