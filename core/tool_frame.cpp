@@ -1,11 +1,13 @@
 #include "core/tool_frame.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "platform/dos_files.h"
-#include "platform/posix_file_system.h"
+#include "platform/native_file_system.h"
+#include "platform/process.h"
 
 namespace vorla {
 
@@ -80,10 +82,15 @@ bool checkDiskSpace(Host& host, const std::string& name, uint64_t required,
 }
 
 int runToolMain(int argc, char** argv, const ToolInfo& tool, ToolFunction run) {
-  PosixFileSystem fs;
+  NativeFileSystem fs;
   StdConsole console;
-  Host host(fs, console, parseDriveMap(std::getenv("VORLA_DRIVES")));
-  int status = run(host, commandTail(argc, argv));
+  std::string drives;
+  bool mapped = environmentVariable("VORLA_DRIVES", &drives);
+  Host host(fs, console, parseDriveMap(mapped ? drives.c_str() : nullptr));
+  std::vector<std::string> args = commandArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& a : args) pointers.push_back(a.data());
+  int status = run(host, commandTail(static_cast<int>(pointers.size()), pointers.data()));
   console.flushOut();
   if (!console.outputOk()) {
     host.reportFailure(tool.name, "write", "standard output", console.outputError());

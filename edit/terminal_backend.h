@@ -2,7 +2,8 @@
 // Unicode in 16 colours (bold for the bright ones where the terminal has
 // only 8), keys turned into the editor's key codes, the bell for a beep.
 // The terminal is given back as it was on every way out: the end of the
-// run, exit(), and the signals that end a process.
+// run, exit(), and the signals that end a process. On Windows the console
+// backend (console_backend.h) is the one this opens.
 #ifndef VORLA_EDIT_TERMINAL_BACKEND_H_
 #define VORLA_EDIT_TERMINAL_BACKEND_H_
 

@@ -1,9 +1,9 @@
 #include "platform/dos_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/process.h"
 
 namespace vorla {
 namespace {
@@ -374,7 +374,7 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
     file_ = fs.open(tempPath_, OpenMode::kCreate, err);
   } else {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      tempPath_ = prefix + ".vorla-" + std::to_string(::getpid()) + "-" +
+      tempPath_ = prefix + ".vorla-" + std::to_string(processId()) + "-" +
                   std::to_string(attempt) + ".tmp";
       file_ = fs.open(tempPath_, OpenMode::kCreateNew, err);
       if (file_ || *err != "File exists") break;

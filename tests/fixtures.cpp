@@ -1,7 +1,11 @@
 #include "tests/fixtures.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,10 +55,23 @@ std::string crlf(std::initializer_list<std::string> lines) {
 }
 
 TempFolder::TempFolder() {
+#ifdef _WIN32
+  // No mkdtemp: a name of our own, taken only when the folder is new.
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 1000 && path_.empty(); ++attempt) {
+    std::filesystem::path p =
+        base / ("vorla-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(serial++));
+    std::error_code ec;
+    if (std::filesystem::create_directory(p, ec)) path_ = p.generic_string();
+  }
+#else
   std::string pattern =
       (std::filesystem::temp_directory_path() / "vorla-test-XXXXXX").string();
   char* made = ::mkdtemp(pattern.data());
   path_ = made ? made : "";
+#endif
 }
 
 TempFolder::~TempFolder() {
@@ -79,6 +96,23 @@ ProgramRun runProgram(const std::string& program, const std::string& args,
                       const std::string& workingFolder,
                       const std::string& environment,
                       const std::string& input) {
+#ifdef _WIN32
+  // The programs lie in bin/ beside the tests/ folder of this program; the
+  // environment is given in the POSIX shell's words, which cmd has not.
+  (void)environment;
+  wchar_t self[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::filesystem::path bin =
+      std::filesystem::path(std::wstring(self, n)).parent_path().parent_path() / "bin";
+  TempFolder io;
+  io.write("in", input);
+  std::string command = "\"cd /d \"" + workingFolder + "\" && \"" +
+                        (bin / (program + ".exe")).string() + "\" " + args +
+                        " <\"" + io.file("in") + "\" >\"" + io.file("out") +
+                        "\" 2>\"" + io.file("err") + "\"\"";
+  ProgramRun run;
+  run.status = std::system(command.c_str());
+#else
   const char* bin = std::getenv("VORLA_BIN");
   TempFolder io;
   io.write("in", input);
@@ -89,6 +123,7 @@ ProgramRun runProgram(const std::string& program, const std::string& args,
   ProgramRun run;
   int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
   run.out = io.read("out");
   run.err = io.read("err");
   return run;

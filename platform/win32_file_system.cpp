@@ -1,0 +1,367 @@
+#include "platform/win32_file_system.h"
+
+#include <windows.h>
+
+namespace vorla {
+
+namespace {
+
+std::wstring decode(UINT codePage, DWORD flags, const char* bytes, int size) {
+  int n = MultiByteToWideChar(codePage, flags, bytes, size, nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, flags, bytes, size, wide.data(), n);
+  return wide;
+}
+
+}  // namespace
+
+// Each component on its own: a folder of the drive map in UTF-8 may hold a
+// name from an index in code page 437.
+std::wstring hostPathToWide(const std::string& path) {
+  std::wstring wide;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    const char* bytes = path.data() + start;
+    int size = static_cast<int>(end - start);
+    if (size > 0) {
+      std::wstring part = decode(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, size);
+      if (part.empty()) part = decode(437, 0, bytes, size);
+      wide += part;
+    }
+    if (end < path.size()) wide += static_cast<wchar_t>(path[end]);
+    start = end + 1;
+  }
+  return wide;
+}
+
+std::string wideToHostPath(const std::wstring& path) {
+  if (path.empty()) return std::string();
+  int size = static_cast<int>(path.size());
+  int n = WideCharToMultiByte(CP_UTF8, 0, path.data(), size, nullptr, 0,
+                              nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), size, bytes.data(), n,
+                        nullptr, nullptr);
+  return bytes;
+}
+
+std::string win32Reason(unsigned long error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return "Permission denied";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return "File exists";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return "Cannot allocate memory";
+    case ERROR_DIRECTORY:
+      return "Not a directory";
+    case ERROR_DIR_NOT_EMPTY:
+      return "Directory not empty";
+    case ERROR_NOT_SAME_DEVICE:
+      return "Invalid cross-device link";
+  }
+  wchar_t* text = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0,
+                           nullptr);
+  std::string reason;
+  if (n > 0 && text) reason = wideToHostPath(std::wstring(text, n));
+  if (text) LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == ' ' || reason.back() == '.'))
+    reason.pop_back();
+  return reason.empty() ? "system error " + std::to_string(error) : reason;
+}
+
+namespace {
+
+std::string lastReason() { return win32Reason(GetLastError()); }
+
+OVERLAPPED at(uint64_t offset) {
+  OVERLAPPED o = {};
+  o.Offset = static_cast<DWORD>(offset);
+  o.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return o;
+}
+
+// Each call moves at most this much, so sizes fit a DWORD.
+constexpr size_t kChunk = 1u << 30;
+
+class Win32File : public File {
+ public:
+  explicit Win32File(HANDLE handle) : handle_(handle) {}
+  ~Win32File() override { CloseHandle(handle_); }
+
+  bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
+              std::string* err) override {
+    size_t done = 0;
+    char* out = static_cast<char*>(buffer);
+    while (done < n) {
+      OVERLAPPED o = at(offset + done);
+      DWORD want = static_cast<DWORD>(n - done < kChunk ? n - done : kChunk);
+      DWORD r = 0;
+      if (!ReadFile(handle_, out + done, want, &r, &o)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF) break;
+        *got = done;
+        *err = win32Reason(error);
+        return false;
+      }
+      if (r == 0) break;
+      done += r;
+    }
+    *got = done;
+    return true;
+  }
+
+  bool writeAt(uint64_t offset, const void* buffer, size_t n,
+               std::string* err) override {
+    size_t done = 0;
+    const char* in = static_cast<const char*>(buffer);
+    while (done < n) {
+      OVERLAPPED o = at(offset + done);
+      DWORD want = static_cast<DWORD>(n - done < kChunk ? n - done : kChunk);
+      DWORD w = 0;
+      if (!WriteFile(handle_, in + done, want, &w, &o)) {
+        *err = lastReason();
+        return false;
+      }
+      if (w == 0) {
+        *err = win32Reason(ERROR_DISK_FULL);
+        return false;
+      }
+      done += w;
+    }
+    return true;
+  }
+
+  bool size(uint64_t* bytes, std::string* err) override {
+    LARGE_INTEGER s;
+    if (!GetFileSizeEx(handle_, &s)) {
+      *err = lastReason();
+      return false;
+    }
+    *bytes = static_cast<uint64_t>(s.QuadPart);
+    return true;
+  }
+
+  bool sync(std::string* err) override {
+    if (!FlushFileBuffers(handle_)) {
+      *err = lastReason();
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+DWORD attributesOf(const std::string& path) {
+  return GetFileAttributesW(hostPathToWide(path.empty() ? "." : path).c_str());
+}
+
+// Windows itself refuses to delete or rename over a read-only file, but
+// not every layer that emulates it does (wine run as root): ask first.
+bool readOnly(const std::string& path, std::string* err) {
+  DWORD attributes = attributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      !(attributes & FILE_ATTRIBUTE_READONLY))
+    return false;
+  *err = win32Reason(ERROR_ACCESS_DENIED);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<File> Win32FileSystem::open(const std::string& path,
+                                            OpenMode mode, std::string* err) {
+  DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
+  switch (mode) {
+    case OpenMode::kRead: break;
+    case OpenMode::kReadWrite: access |= GENERIC_WRITE; break;
+    case OpenMode::kCreate:
+      access |= GENERIC_WRITE;
+      disposition = CREATE_ALWAYS;
+      break;
+    case OpenMode::kCreateNew:
+      access |= GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      break;
+  }
+  // Other programs may go on reading, and a file open here can still be
+  // renamed over, as on POSIX.
+  if ((mode == OpenMode::kReadWrite || mode == OpenMode::kCreate) && readOnly(path, err))
+    return nullptr;
+  HANDLE h = CreateFileW(hostPathToWide(path).c_str(), access,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    DWORD attributes = attributesOf(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      *err = "Is a directory";
+    else
+      *err = win32Reason(error);
+    return nullptr;
+  }
+  // A device (CON, NUL, a port) is no file to a tool.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    *err = "not a regular file";
+    return nullptr;
+  }
+  return std::make_unique<Win32File>(h);
+}
+
+EntryKind Win32FileSystem::kindOf(const std::string& path) {
+  DWORD attributes = attributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kNone;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::kDirectory;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::kOther;
+  return EntryKind::kFile;
+}
+
+bool Win32FileSystem::listDirectory(const std::string& path,
+                                    std::vector<DirEntry>* entries,
+                                    std::string* err) {
+  std::wstring pattern = hostPathToWide(path.empty() ? "." : path);
+  if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                              FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
+  entries->clear();
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;  // an empty drive root
+    *err = win32Reason(error);
+    return false;
+  }
+  do {
+    std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    EntryKind kind = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                         ? EntryKind::kDirectory
+                     : (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+                         ? EntryKind::kOther
+                         : EntryKind::kFile;
+    entries->push_back({wideToHostPath(name), kind});
+  } while (FindNextFileW(h, &found));
+  DWORD error = GetLastError();
+  FindClose(h);
+  if (error != ERROR_NO_MORE_FILES) {
+    *err = win32Reason(error);
+    return false;
+  }
+  return true;
+}
+
+bool Win32FileSystem::remove(const std::string& path, std::string* err) {
+  // The read-only attribute keeps the file, as it did on DOS.
+  if (readOnly(path, err)) return false;
+  if (!DeleteFileW(hostPathToWide(path).c_str())) {
+    *err = lastReason();
+    return false;
+  }
+  return true;
+}
+
+bool Win32FileSystem::rename(const std::string& from, const std::string& to,
+                             std::string* err) {
+  if (readOnly(to, err)) return false;
+  std::wstring source = hostPathToWide(from), target = hostPathToWide(to);
+  // WRITE_THROUGH: the call returns once the new name is on the disk.
+  if (MoveFileExW(source.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  DWORD error = GetLastError();
+  if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+      kindOf(to) == EntryKind::kFile) {
+    // The old file is still open (the tool read it, as the sorter does):
+    // its name cannot be taken over, but the file may move aside, and is
+    // removed once the last handle to it closes.
+    std::wstring aside = target + L".vorla-old-" + std::to_wstring(GetCurrentProcessId());
+    if (MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(aside.c_str());
+        return true;
+      }
+      error = GetLastError();
+      MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    }
+  }
+  *err = win32Reason(error);
+  return false;
+}
+
+bool Win32FileSystem::freeSpace(const std::string& folder, uint64_t* bytes) {
+  ULARGE_INTEGER available;
+  std::wstring wide = hostPathToWide(folder.empty() ? "." : folder);
+  if (!GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr))
+    return false;
+  *bytes = available.QuadPart;
+  return true;
+}
+
+bool Win32FileSystem::copyMode(const std::string& from, const std::string& to,
+                               std::string* err) {
+  // The replaced file's hidden, system and archive bits; read-only cannot
+  // carry over, since a read-only file is never replaced.
+  DWORD attributes = attributesOf(from);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    *err = lastReason();
+    return false;
+  }
+  attributes &= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  if (!SetFileAttributesW(hostPathToWide(to).c_str(),
+                          attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
+    *err = lastReason();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+  HANDLE h = CreateFileW(hostPathToWide(path).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = GetFileInformationByHandle(h, info) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+}  // namespace
+
+bool Win32FileSystem::sameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION ia, ib;
+  if (!identityOf(a, &ia) || !identityOf(b, &ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+}  // namespace vorla

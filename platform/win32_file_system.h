@@ -1,0 +1,37 @@
+// FileSystem on the real disk, through the Win32 wide-character API. Host
+// paths are bytes on our side and UTF-16 on the system's: UTF-8 where the
+// bytes are valid UTF-8, else code page 437 (a name as stored in an index).
+#ifndef VORLA_PLATFORM_WIN32_FILE_SYSTEM_H_
+#define VORLA_PLATFORM_WIN32_FILE_SYSTEM_H_
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace vorla {
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> open(const std::string& path, OpenMode mode,
+                             std::string* err) override;
+  EntryKind kindOf(const std::string& path) override;
+  bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
+                     std::string* err) override;
+  bool remove(const std::string& path, std::string* err) override;
+  bool rename(const std::string& from, const std::string& to,
+              std::string* err) override;
+  bool freeSpace(const std::string& folder, uint64_t* bytes) override;
+  bool copyMode(const std::string& from, const std::string& to,
+                std::string* err) override;
+  bool sameFile(const std::string& a, const std::string& b) override;
+};
+
+// The conversions of host paths, and the system's reason for an error code
+// in the words the POSIX build uses where one fits.
+std::wstring hostPathToWide(const std::string& path);
+std::string wideToHostPath(const std::wstring& path);
+std::string win32Reason(unsigned long error);
+
+}  // namespace vorla
+
+#endif  // VORLA_PLATFORM_WIN32_FILE_SYSTEM_H_
