@@ -1,6 +1,7 @@
 #include "core/index_file.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace vorla {
 
@@ -19,16 +20,17 @@ bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err) {
   paths->clear();
   if (info.pathCount <= 0) return true;
-  std::vector<uint8_t> bytes(size_t{kPathEntrySize} * info.pathCount);
-  size_t got = 0;
-  if (!file.readAt(pathTableOffset(info.header.count), bytes.data(),
-                   bytes.size(), &got, err))
-    return false;
-  size_t whole = got / kPathEntrySize;
+  BufferedReader reader(file, pathTableOffset(info.header.count));
+  paths->resize(static_cast<size_t>(info.pathCount));
+  size_t whole = 0;
+  while (whole < paths->size() &&
+         reader.read((*paths)[whole].bytes.data(), kPathEntrySize) == kPathEntrySize)
+    ++whole;
   paths->resize(whole);
-  for (size_t p = 0; p < whole; ++p)
-    std::copy_n(bytes.data() + p * kPathEntrySize, kPathEntrySize,
-                (*paths)[p].bytes.data());
+  if (!reader.ok()) {
+    *err = reader.error();
+    return false;
+  }
   return true;
 }
 
@@ -36,14 +38,14 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err) {
   entries->clear();
   if (n == 0) return true;
-  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * n);
+  size_t size = size_t{kFileEntrySize} * n;
+  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
   size_t got = 0;
-  if (!file.readAt(recordOffset(first), bytes.data(), bytes.size(), &got, err))
-    return false;
+  if (!file.readAt(recordOffset(first), bytes.get(), size, &got, err)) return false;
   size_t whole = got / kFileEntrySize;
   entries->reserve(whole);
   for (size_t k = 0; k < whole; ++k)
-    entries->push_back(decodeFileEntry(bytes.data() + k * kFileEntrySize));
+    entries->push_back(decodeFileEntry(bytes.get() + k * kFileEntrySize));
   return true;
 }
 

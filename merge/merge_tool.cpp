@@ -6,6 +6,7 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/index_damage.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -36,30 +37,6 @@ struct Failure {
 };
 
 std::string count8(int64_t value) { return trimLeft(formatCount(value, 8)); }
-
-// The group-wise copy trusts the header: letter starts that decrease or
-// pass the count, or a count the file cannot hold, would make a broken
-// output, so such an input is refused.
-bool checkInput(Host& host, const IndexSlot& slot) {
-  const IndexInfo& info = slot.info;
-  std::string name = "\"" + slot.fileName + "\"";
-  if (info.fileLength < kHeaderSize) {
-    host.printLine(name + " is too short to be an index file!");
-    return false;
-  }
-  for (int g = 0; g < kGroupCount; ++g) {
-    if (info.bounds[g] > info.bounds[g + 1]) {
-      host.printLine(name + " is damaged: its letter starts are out of order!");
-      return false;
-    }
-  }
-  if (info.fileLength < pathTableOffset(info.header.count)) {
-    host.printLine(name + " is damaged: it holds " + count8(recordsInFile(info)) +
-                   " of the " + count8(info.header.count) + " files its header counts!");
-    return false;
-  }
-  return true;
-}
 
 // What the output's header fields can hold.
 bool checkLimits(Host& host, const IndexInfo& a, const IndexInfo& b) {
@@ -135,8 +112,7 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
       if (!readGroup(inputs[k], g, k == 0 ? 0 : raise, &group, &misplaced, failure)) {
         host.endLine();
         if (misplaced) {
-          host.printLine("\"" + inputs[k].slot.fileName +
-                         "\" is damaged: its letter starts do not match its records!");
+          printDamage(host, inputs[k].slot, IndexDamage::kLetterStartsMismatch);
           failure->action = "";
         }
         return false;
@@ -208,9 +184,17 @@ int runMerg(Host& host, const std::string& tail) {
       return kExitFailure;
     }
   }
-  if (!checkInput(host, inputs[0].slot) || !checkInput(host, inputs[1].slot) ||
-      !checkLimits(host, inputs[0].slot.info, inputs[1].slot.info))
-    return kExitFailure;
+  // The group-wise copy trusts the header: letter starts that decrease or
+  // pass the count, or a count the file cannot hold, would make a broken
+  // output, so such an input is refused.
+  for (const Input& in : inputs) {
+    IndexDamage damage = headerDamage(in.slot.info, true);
+    if (damage != IndexDamage::kNone) {
+      printDamage(host, in.slot, damage);
+      return kExitFailure;
+    }
+  }
+  if (!checkLimits(host, inputs[0].slot.info, inputs[1].slot.info)) return kExitFailure;
   uint64_t required = inputs[0].slot.info.fileLength + inputs[1].slot.info.fileLength - kHeaderSize;
   if (!checkDiskSpace(host, outputName, required, " required,")) return kExitFailure;
 
