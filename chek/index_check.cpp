@@ -145,16 +145,22 @@ class TwinFinder {
       : paths_(paths), lengths_(lengths) {
     size_t size = 16;
     while (size < 2 * paths.size()) size *= 2;
-    slots_.assign(size, kEmpty);
+    slots_.assign(size, 0);
   }
+  // Each slot holds 32 bits of the hash over the path number + 1, so that
+  // texts are compared only when their hashes agree.
   bool seenBefore(uint32_t p, uint64_t hash) {
     const size_t mask = slots_.size() - 1;
+    const uint64_t tag = hash >> 32 << 32;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == kEmpty) {
-        slots_[slot] = p;
+      uint64_t held = slots_[slot];
+      if (held == 0) {
+        slots_[slot] = tag | (p + 1);
         return false;
       }
-      if (sameIgnoringCase(text(slots_[slot]), text(p))) return true;
+      if ((held >> 32 << 32) == tag &&
+          sameIgnoringCase(text(static_cast<uint32_t>(held) - 1), text(p)))
+        return true;
     }
   }
 
@@ -162,10 +168,9 @@ class TwinFinder {
   std::string_view text(uint32_t p) const {
     return std::string_view(reinterpret_cast<const char*>(paths_[p].bytes.data()), lengths_[p]);
   }
-  static constexpr uint32_t kEmpty = UINT32_MAX;
   const std::vector<PathEntry>& paths_;
   const std::vector<uint8_t>& lengths_;
-  std::vector<uint32_t> slots_;
+  std::vector<uint64_t> slots_;
 };
 
 void checkPaths(const IndexImage& image, std::vector<Finding>* out) {

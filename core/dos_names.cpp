@@ -1,42 +1,66 @@
 #include "core/dos_names.h"
 
+#include <bit>
+#include <cstring>
+
 namespace vorla {
 namespace {
 
 constexpr int kBaseSize = 8;
 
-// Byte classes, so that a name is judged in one pass over its 11 bytes.
-enum : uint8_t { kPlain = 0, kBlank = 1, kControl = 2, kLower = 4 };
+constexpr uint64_t kEvery(uint8_t b) { return 0x0101010101010101ull * b; }
+constexpr uint64_t kHigh = kEvery(0x80);
+constexpr uint64_t kLow7 = kEvery(0x7f);
 
-constexpr std::array<uint8_t, 256> makeClasses() {
-  std::array<uint8_t, 256> classes{};
-  for (int b = 0; b < 32; ++b) classes[b] = kControl;
-  classes[127] = kControl;
-  classes[' '] = kBlank;
-  for (int b = 'a'; b <= 'z'; ++b) classes[b] = kLower;
-  return classes;
+// Bit 7 of each byte of the result is set where `word` has that byte
+// (exact, no carries between bytes).
+uint64_t bytesEqual(uint64_t word, uint8_t b) {
+  uint64_t t = word ^ kEvery(b);
+  return ~(((t & kLow7) + kLow7) | t | kLow7);
 }
-constexpr std::array<uint8_t, 256> kClasses = makeClasses();
+
+// Blanks only at the end of a field: no byte that is not a blank above the
+// lowest blank (byte 0 in the lowest bits).
+bool blanksTrail(uint64_t blanks, uint64_t usedBytes) {
+  uint64_t others = ~blanks & usedBytes;
+  uint64_t firstBlank = blanks & (~blanks + 1);
+  return blanks == 0 || (others & ~(firstBlank - 1)) == 0;
+}
+
+// Bytes 0 to 31 and 127.
+uint64_t controlBytes(uint64_t word) {
+  uint64_t low7 = word & kLow7;
+  return (~(low7 + kEvery(0x60)) | (low7 + kEvery(0x01))) & ~word & kHigh;
+}
+
+// Bytes 'a' to 'z'.
+uint64_t lowerCaseBytes(uint64_t word) {
+  uint64_t high = word | kHigh;
+  return (high - kEvery('a')) & ~(high - kEvery('z' + 1)) & ~word & kHigh;
+}
 
 }  // namespace
 
+// Eight bytes at a time: each index holds thousands of names.
 NameFault storedNameFault(const PackedName& name) {
-  if (name[0] == ' ') {  // empty, or a blank before the rest of the base
-    for (int i = 1; i < kBaseSize; ++i)
-      if (name[i] != ' ') return NameFault::kBlankInside;
-    return NameFault::kEmpty;
+  // Byte i of a field in bits 8i to 8i + 7.
+  uint64_t base = 0, ext = 0;
+  memcpy(&base, name.data(), kBaseSize);
+  memcpy(&ext, name.data() + kBaseSize, kPackedNameSize - kBaseSize);
+  if constexpr (std::endian::native == std::endian::big) {
+    base = __builtin_bswap64(base);
+    ext = __builtin_bswap64(ext);
   }
-  // Each field is bytes that are not blanks, then blanks up to its end.
-  uint8_t seen = 0;
-  auto blankInside = [&](int i, int end) {
-    while (i < end && name[i] != ' ') seen |= kClasses[name[i++]];
-    while (i < end && name[i] == ' ') ++i;
-    return i != end;
-  };
-  if (blankInside(0, kBaseSize) || blankInside(kBaseSize, kPackedNameSize))
+  const uint64_t extBytes = kHigh & 0xffffff;
+  uint64_t baseBlanks = bytesEqual(base, ' ') & kHigh;
+  if (baseBlanks & 0x80) {  // empty, or a blank before the rest of the base
+    return baseBlanks == kHigh ? NameFault::kEmpty : NameFault::kBlankInside;
+  }
+  if (!blanksTrail(baseBlanks, kHigh) || !blanksTrail(bytesEqual(ext, ' ') & extBytes, extBytes))
     return NameFault::kBlankInside;
-  if (seen & kControl) return NameFault::kControlByte;
-  if (seen & kLower) return NameFault::kLowerCase;
+  if ((controlBytes(base) & kHigh) | (controlBytes(ext) & extBytes))
+    return NameFault::kControlByte;
+  if (lowerCaseBytes(base) | lowerCaseBytes(ext)) return NameFault::kLowerCase;
   return NameFault::kNone;
 }
 
