@@ -3,36 +3,47 @@
 // the index is mangled further (a count, a letter start or a byte set by
 // bytes 1 to 3). A repair keeps the old index byte for byte in the BAK, and
 // the repaired index checks clean but for the problems the repair said it
-// could not mend.
+// could not mend (a path without a drive, a folder that is not there).
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "chek/chek_tool.h"
+#include "chek/disk_check.h"
+#include "chek/index_check.h"
+#include "chek/index_image.h"
+#include "core/dos_names.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {
 
 using namespace vorla;
 
-// The number in "N problems found." (0 for "No problems found."), or -1.
-long problemsIn(const std::string& out) {
-  size_t at = out.find(" problem");
-  if (out.compare(0, 3, "No ") == 0 || out.find("\nNo problems found.") != std::string::npos)
-    return 0;
-  if (at == std::string::npos) return -1;
-  size_t start = out.rfind('\n', at);
-  start = start == std::string::npos ? 0 : start + 1;
-  std::string digits;
-  for (size_t i = start; i < at; ++i)
-    if (out[i] != ',') digits += out[i];
-  return std::stol(digits);
-}
-
 void addBoard(FuzzHost& run) {
   run.fs.addFile("/c/files/arj.exe", "");
   run.fs.addFile("/c/files/README", "");
-  run.fs.addFile("/c/FILES/DOOM.ZIP", "");
+  run.fs.addFile("/c/files/Doom.zip", "");
   run.fs.addDirectory("/c/cd");
+}
+
+IndexImage imageIn(FuzzHost& run, const std::string& name) {
+  std::string err;
+  std::unique_ptr<File> file = run.fs.open(name, OpenMode::kRead, &err);
+  IndexImage image;
+  if (!file || !readIndexImage(*file, &image, &err)) __builtin_trap();
+  return image;
+}
+
+// What a repair may leave: a path it keeps as it is (no drive) or cannot
+// close (64 characters), and a folder that is not there.
+bool mayStay(const IndexImage& image, const Finding& f) {
+  if (f.kind == FindingKind::kFolderNotThere) return true;
+  if (f.kind != FindingKind::kNotFolder && f.kind != FindingKind::kLowerCasePath &&
+      f.kind != FindingKind::kTwinPath)
+    return false;
+  std::string text = pathText(image.paths[f.number]);
+  return !hasDrive(text) || (text.size() == kPathEntrySize && text.back() != '\\');
 }
 
 }  // namespace
@@ -51,30 +62,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzHost run;
   if (disk) addBoard(run);
   run.fs.addFile("/c/MAIN.IDX", index);
+  IndexImage image = imageIn(run, "/c/MAIN.IDX");
+  DiskState state = disk ? scanDisk(run.host, image) : DiskState();
+  size_t found = checkIndex(image, disk ? &state : nullptr).size();
   int status = runChek(run.host, tail);
-  long found = problemsIn(run.console.out);
-  if (found < 0 || (status == kExitOk) != (found == 0) ||
-      (status != kExitOk && status != kExitProblems))
-    __builtin_trap();
+  if (status != (found == 0 ? kExitOk : kExitProblems)) __builtin_trap();
 
-  run.console.out.clear();
   status = runChek(run.host, tail + " /R");
   if (status != kExitOk && status != kExitProblems) __builtin_trap();
-  const std::string& out = run.console.out;
-  if (out.find("Repaired index written") == std::string::npos) {
-    if (run.fs.exists("/c/MAIN.BAK") || run.fs.contents("/c/MAIN.IDX") != index) __builtin_trap();
+  if (!run.fs.exists("/c/MAIN.BAK")) {
+    if (run.fs.contents("/c/MAIN.IDX") != index) __builtin_trap();
     return 0;
   }
   if (run.fs.contents("/c/MAIN.BAK") != index) __builtin_trap();
-  long left = 0;
-  size_t leftAt = out.find(" left that a repair cannot mend.");
-  if (leftAt != std::string::npos) {
-    size_t start = out.rfind('\n', leftAt) + 1;
-    left = std::stol(out.substr(start, out.find(' ', start) - start));
-  }
-  if ((status == kExitOk) != (left == 0)) __builtin_trap();
-  run.console.out.clear();
-  int after = runChek(run.host, tail);
-  if (problemsIn(run.console.out) != left || (after == kExitOk) != (left == 0)) __builtin_trap();
+  IndexImage repaired = imageIn(run, "/c/MAIN.IDX");
+  DiskState repairedState = disk ? scanDisk(run.host, repaired) : DiskState();
+  std::vector<Finding> left = checkIndex(repaired, disk ? &repairedState : nullptr);
+  for (const Finding& f : left)
+    if (!mayStay(repaired, f)) __builtin_trap();
+  if (status != (left.empty() ? kExitOk : kExitProblems) || left.size() >= found) __builtin_trap();
   return 0;
 }
