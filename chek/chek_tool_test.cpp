@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -217,6 +219,15 @@ std::vector<DamageCase> damageCases() {
                                  {"C:\\FILES\\", "C:\\CDROM\\", "FILES\\"}),
        {"Not a folder: Path # 3      is FILES\\", "1 problem found."}});
 
+  const std::string longest = "C:\\" + std::string(59, 'X') + "\\";  // 64, no NUL
+  cases.push_back(damage("a path of 64 characters",
+                         testing::buildSortedIndex({entry("A.ZIP", 0)}, {longest}), {}, {}));
+  cases.push_back(damage(
+      "a path of 64 characters without its backslash",
+      testing::buildSortedIndex({entry("A.ZIP", 0)}, {longest.substr(0, 63) + "Y"}),
+      {"Not a folder: Path # 1      is " + longest.substr(0, 63) + "Y"},
+      {"1 problem is left that a repair cannot mend."}, kExitProblems));
+
   // The format's largest path table, every path used once.
   std::vector<FileEntry> records;
   std::vector<std::string> paths;
@@ -271,6 +282,23 @@ TEST(ChekTest, DamagedIndexesTheirFindingsAndRepairs) {
     if (c.after.empty()) expected = "No problems found.\r\n";
     EXPECT_EQ(expected, chek(m, "MAIN /Q").out);
   }
+}
+
+TEST(ChekTest, AFailedWriteLeavesTheIndexAsItWas) {
+  testing::MemoryHost m;
+  std::string damaged = testing::buildIndex({entry("ZOO.ZIP", 0), entry("ARJ.EXE", 0)},
+                                            {"C:\\FILES\\"});
+  m.fs.addFile("MAIN.IDX", damaged);
+  m.fs.failWritesAfter = static_cast<int64_t>(damaged.size());  // the BAK, not the index
+  ChekRun run = chek(m, "MAIN /Q /R");
+  EXPECT_EQ(kExitFailure, run.status);
+  EXPECT_EQ(crlf({"Out of order: File # 2      is ARJ     .EXE in path C:\\FILES\\",
+                  "1 problem found."}),
+            run.out);
+  EXPECT_EQ("VORLA-CHEK: cannot write MAIN.IDX: No space left on device\n", m.console.err);
+  EXPECT_EQ(damaged, m.fs.contents("MAIN.IDX"));
+  EXPECT_EQ(damaged, m.fs.contents("MAIN.BAK"));
+  EXPECT_EQ((std::set<std::string>{"MAIN.BAK", "MAIN.IDX"}), m.fs.fileNames());
 }
 
 }  // namespace
