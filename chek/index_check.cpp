@@ -1,6 +1,7 @@
 #include "chek/index_check.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -32,14 +33,71 @@ void checkSize(const IndexImage& image, std::vector<Finding>* out) {
         static_cast<int64_t>(image.trailingBytes));
 }
 
+bool sameRecord(const FileEntry& a, const FileEntry& b) {
+  return a.pathNumber == b.pathNumber && a.name == b.name;
+}
+
+// The first eight bytes of a name as one number that orders as they do:
+// most neighbours in an index differ there.
+uint64_t nameHead(const FileEntry& e) {
+  uint64_t head;
+  memcpy(&head, e.name.data(), sizeof head);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(head) : head;
+}
+
+// What one pass over the records learns.
+struct RecordScan {
+  std::array<uint32_t, kGroupCount> groupSizes{};
+  std::vector<bool> pathUsed;
+  std::vector<uint32_t> outOfOrder, noPath, twins;
+  std::vector<std::pair<uint32_t, NameFault>> badNames;
+};
+
+RecordScan scanRecords(const IndexImage& image) {
+  const std::vector<FileEntry>& records = image.records;
+  RecordScan scan;
+  scan.pathUsed.assign(image.paths.size(), false);
+  uint64_t before = 0;
+  for (uint32_t k = 0; k < records.size(); ++k) {
+    const FileEntry& r = records[k];
+    ++scan.groupSizes[letterIndex(r.name[0])];
+    uint64_t head = nameHead(r);
+    if (k > 0 && head <= before) {
+      if (head < before || recordLess(r, records[k - 1])) scan.outOfOrder.push_back(k);
+      else if (sameRecord(r, records[k - 1])) scan.twins.push_back(k);
+    }
+    before = head;
+    NameFault fault = storedNameFault(r.name);
+    if (fault != NameFault::kNone) scan.badNames.emplace_back(k, fault);
+    if (const PathEntry* path = pathFor(image.paths, r.pathNumber))
+      scan.pathUsed[path - image.paths.data()] = true;
+    else
+      scan.noPath.push_back(k);
+  }
+  if (!scan.outOfOrder.empty()) {
+    // Out of order, a copy need not follow its first: an ordered list of
+    // record numbers finds them, and the later numbers are the copies.
+    scan.twins.clear();
+    std::vector<uint32_t> byRecord(records.size());
+    for (uint32_t k = 0; k < byRecord.size(); ++k) byRecord[k] = k;
+    std::stable_sort(byRecord.begin(), byRecord.end(), [&](uint32_t a, uint32_t b) {
+      return recordLess(records[a], records[b]);
+    });
+    for (size_t i = 1; i < byRecord.size(); ++i)
+      if (sameRecord(records[byRecord[i]], records[byRecord[i - 1]]))
+        scan.twins.push_back(byRecord[i]);
+    std::sort(scan.twins.begin(), scan.twins.end());
+  }
+  return scan;
+}
+
 // Letter i's start is the number of records whose group is below i.
-void checkLetterStarts(const IndexImage& image, std::vector<Finding>* out) {
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& r : image.records) ++sizes[letterIndex(r.name[0])];
+void checkLetterStarts(const IndexImage& image, const RecordScan& scan,
+                       std::vector<Finding>* out) {
   const LetterBounds& b = image.info.bounds;
   uint32_t before = 0;
   for (int i = 1; i <= kLetterCount; ++i) {
-    before += sizes[i - 1];
+    before += scan.groupSizes[i - 1];
     if (b[i] < b[i - 1])
       add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kDecreasing), b[i],
           b[i - 1]);
@@ -52,45 +110,11 @@ void checkLetterStarts(const IndexImage& image, std::vector<Finding>* out) {
   }
 }
 
-bool sameRecord(const FileEntry& a, const FileEntry& b) {
-  return a.pathNumber == b.pathNumber && a.name == b.name;
-}
-
-void checkRecords(const IndexImage& image, std::vector<Finding>* out) {
-  const std::vector<FileEntry>& records = image.records;
-  bool ordered = true;
-  for (uint32_t k = 1; k < records.size(); ++k) {
-    if (recordLess(records[k], records[k - 1])) {
-      add(out, FindingKind::kOrder, k);
-      ordered = false;
-    }
-  }
-  for (uint32_t k = 0; k < records.size(); ++k) {
-    NameFault fault = storedNameFault(records[k].name);
-    if (fault != NameFault::kNone)
-      add(out, FindingKind::kName, k, static_cast<int>(fault));
-  }
-  for (uint32_t k = 0; k < records.size(); ++k)
-    if (!pathFor(image.paths, records[k].pathNumber)) add(out, FindingKind::kPathNumber, k);
-
-  // In order, a second copy follows the first; otherwise an ordered list of
-  // record numbers finds them, and the later numbers are the copies.
-  std::vector<uint32_t> twins;
-  if (ordered) {
-    for (uint32_t k = 1; k < records.size(); ++k)
-      if (sameRecord(records[k], records[k - 1])) twins.push_back(k);
-  } else {
-    std::vector<uint32_t> byRecord(records.size());
-    for (uint32_t k = 0; k < byRecord.size(); ++k) byRecord[k] = k;
-    std::stable_sort(byRecord.begin(), byRecord.end(), [&](uint32_t a, uint32_t b) {
-      return recordLess(records[a], records[b]);
-    });
-    for (size_t i = 1; i < byRecord.size(); ++i)
-      if (sameRecord(records[byRecord[i]], records[byRecord[i - 1]]))
-        twins.push_back(byRecord[i]);
-    std::sort(twins.begin(), twins.end());
-  }
-  for (uint32_t k : twins) add(out, FindingKind::kTwinEntry, k);
+void checkRecords(const RecordScan& scan, std::vector<Finding>* out) {
+  for (uint32_t k : scan.outOfOrder) add(out, FindingKind::kOrder, k);
+  for (auto [k, fault] : scan.badNames) add(out, FindingKind::kName, k, static_cast<int>(fault));
+  for (uint32_t k : scan.noPath) add(out, FindingKind::kPathNumber, k);
+  for (uint32_t k : scan.twins) add(out, FindingKind::kTwinEntry, k);
 }
 
 constexpr std::array<uint8_t, 256> makeUpper() {
@@ -173,7 +197,7 @@ class TwinFinder {
   std::vector<uint64_t> slots_;
 };
 
-void checkPaths(const IndexImage& image, std::vector<Finding>* out) {
+void checkPaths(const IndexImage& image, const RecordScan& scan, std::vector<Finding>* out) {
   const std::vector<PathEntry>& paths = image.paths;
   const uint32_t n = static_cast<uint32_t>(paths.size());
   enum : uint8_t { kNotFolder = 1, kLower = 2, kTwin = 4 };
@@ -194,11 +218,8 @@ void checkPaths(const IndexImage& image, std::vector<Finding>* out) {
   for (uint32_t p = 0; p < n; ++p)
     if (faults[p] & kTwin) add(out, FindingKind::kTwinPath, p);
 
-  std::vector<bool> used(n, false);
-  for (const FileEntry& r : image.records)
-    if (const PathEntry* path = pathFor(paths, r.pathNumber)) used[path - paths.data()] = true;
   for (uint32_t p = 0; p < n; ++p)
-    if (!used[p]) add(out, FindingKind::kUnusedPath, p);
+    if (!scan.pathUsed[p]) add(out, FindingKind::kUnusedPath, p);
 }
 
 void checkDisk(const IndexImage& image, const DiskState& disk, std::vector<Finding>* out) {
@@ -217,9 +238,10 @@ std::vector<Finding> checkIndex(const IndexImage& image, const DiskState* disk) 
   std::vector<Finding> findings;
   checkSize(image, &findings);
   if (!image.hasLayout) return findings;
-  checkLetterStarts(image, &findings);
-  checkRecords(image, &findings);
-  checkPaths(image, &findings);
+  RecordScan scan = scanRecords(image);
+  checkLetterStarts(image, scan, &findings);
+  checkRecords(scan, &findings);
+  checkPaths(image, scan, &findings);
   if (disk) checkDisk(image, *disk, &findings);
   return findings;
 }
