@@ -38,14 +38,23 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err) {
   entries->clear();
   if (n == 0) return true;
-  size_t size = size_t{kFileEntrySize} * n;
-  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
-  size_t got = 0;
-  if (!file.readAt(recordOffset(first), bytes.get(), size, &got, err)) return false;
-  size_t whole = got / kFileEntrySize;
-  entries->reserve(whole);
-  for (size_t k = 0; k < whole; ++k)
-    entries->push_back(decodeFileEntry(bytes.get() + k * kFileEntrySize));
+  entries->reserve(n);
+  // In pieces of a few thousand records: exactly the bytes asked for,
+  // through a buffer that stays small.
+  constexpr uint32_t kPiece = 4096;
+  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t{kFileEntrySize} * std::min(n, kPiece));
+  for (uint32_t done = 0; done < n;) {
+    uint32_t want = std::min(n - done, kPiece);
+    size_t got = 0;
+    if (!file.readAt(recordOffset(first + done), bytes.get(), size_t{kFileEntrySize} * want, &got,
+                     err))
+      return false;
+    size_t whole = got / kFileEntrySize;
+    for (size_t k = 0; k < whole; ++k)
+      entries->push_back(decodeFileEntry(bytes.get() + k * kFileEntrySize));
+    if (whole < want) break;  // the end of the file
+    done += want;
+  }
   return true;
 }
 
