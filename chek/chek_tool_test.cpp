@@ -126,6 +126,7 @@ std::vector<DamageCase> damageCases() {
                    {"Size        : the file is 127 bytes long, shorter than the header of 128"},
                    {"The index cannot be repaired: it is shorter than a header."},
                    kExitProblems));
+  cases.push_back(damage("128 bytes: an empty index", std::string(128, '\0'), {}, {}));
   cases.push_back(damage("129 bytes", std::string(129, '\0'),
                    {"Size        : 1 byte after the last path is not a whole path"},
                    {"Dropped 1 byte after the last path.", "Old index kept as MAIN.BAK.",
@@ -199,6 +200,37 @@ std::vector<DamageCase> damageCases() {
                    plus({"Dropped 1 second copy of an entry in one path.", "Entries sorted."},
                         written),
                    kExitOk, clean));
+  const std::vector<FileEntry> withX = {entry("README.TXT", 0), entry("DOOM.ZIP", 1),
+                                        entry("ARJ.EXE", 1), entry("X.ZIP", 2)};
+  cases.push_back(damage("a lower-case path",
+                         testing::buildSortedIndex(withX, {"C:\\FILES\\", "C:\\CDROM\\",
+                                                           "c:\\cd\\"}),
+                         {"Lower case  : Path # 3      is c:\\cd\\"},
+                         {"Upper-cased 1 path.", "Old index kept as MAIN.BAK.",
+                          "Repaired index written: 4 files in 3 paths."},
+                         kExitOk,
+                         testing::buildSortedIndex(withX, {"C:\\FILES\\", "C:\\CDROM\\",
+                                                           "C:\\CD\\"})));
+  cases.push_back(damage("a path twice",
+                         testing::buildSortedIndex(withX, {"C:\\FILES\\", "C:\\CDROM\\",
+                                                           "C:\\FILES\\"}),
+                         {"Twice       : Path # 3      is C:\\FILES\\"},
+                         {"Joined 1 twin path to the first of its text.",
+                          "Old index kept as MAIN.BAK.",
+                          "Repaired index written: 4 files in 2 paths."},
+                         kExitOk,
+                         testing::buildSortedIndex({entry("README.TXT", 0), entry("DOOM.ZIP", 1),
+                                                    entry("ARJ.EXE", 1), entry("X.ZIP", 0)},
+                                                   kPaths)));
+  cases.push_back(damage("a path no entry uses",
+                         testing::buildSortedIndex({entry("README.TXT", 0), entry("DOOM.ZIP", 1),
+                                                    entry("ARJ.EXE", 1)},
+                                                   {"C:\\FILES\\", "C:\\CDROM\\",
+                                                    "C:\\OLD\\"}),
+                         {"Unused      : Path # 3      is C:\\OLD\\"},
+                         {"Dropped 1 path that no entry uses.", "Old index kept as MAIN.BAK.",
+                          "Repaired index written: 3 files in 2 paths."},
+                         kExitOk, clean));
   // Path 3 has no drive: kept as it is, and its finding stays.
   cases.push_back(
       {"paths",
