@@ -146,6 +146,7 @@ TextSums sumText(const PathEntry& path, size_t length) {
   for (size_t at = 0; at < length; at += 8) {
     uint64_t word = 0;
     memcpy(&word, path.bytes.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     if (length - at < 8) word &= (uint64_t{1} << (8 * (length - at))) - 1;
     uint64_t high = word | kEveryByte(0x80);
     lowerBits |= (high - kEveryByte('a')) & ~(high - kEveryByte('z' + 1)) & ~word &
