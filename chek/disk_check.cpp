@@ -4,17 +4,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/command_line.h"
 #include "core/dos_names.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
 namespace {
-
-std::string upperCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 struct Folder {
   bool there = false;
@@ -35,7 +30,7 @@ const Folder* readFolder(Host& host, const std::string& text, FolderListings* li
       folder.there = true;
       folder.files.reserve(entries->size());
       for (const DirEntry& e : *entries)
-        if (e.kind == EntryKind::kFile) folder.files.insert(upperCased(e.name));
+        if (e.kind == EntryKind::kFile) folder.files.insert(upperCaseAscii(e.name));
     }
   }
   return folder.there ? &folder : nullptr;

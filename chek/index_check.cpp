@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "core/command_line.h"
 #include "core/dos_names.h"
 #include "core/index_damage.h"
 
@@ -117,19 +117,9 @@ void checkRecords(const RecordScan& scan, std::vector<Finding>* out) {
   for (uint32_t k : scan.twins) add(out, FindingKind::kTwinEntry, k);
 }
 
-constexpr std::array<uint8_t, 256> makeUpper() {
-  std::array<uint8_t, 256> upper{};
-  for (int b = 0; b < 256; ++b)
-    upper[b] = static_cast<uint8_t>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
-  return upper;
-}
-constexpr std::array<uint8_t, 256> kUpper = makeUpper();
-
+// Compared only when two hashes agree.
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (kUpper[static_cast<uint8_t>(a[i])] != kUpper[static_cast<uint8_t>(b[i])]) return false;
-  return true;
+  return a.size() == b.size() && upperCaseAscii(a) == upperCaseAscii(b);
 }
 
 constexpr uint64_t kEveryByte(uint8_t b) { return 0x0101010101010101ull * b; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/command_line.h"
 #include "core/dos_names.h"
 
 namespace vorla {
@@ -24,9 +25,7 @@ MendedPath mendPath(const PathEntry& path) {
     mended.key = text;
     return mended;
   }
-  std::string upper = text;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string upper = upperCaseAscii(text);
   mended.upperCased = upper != text;
   if (upper.back() != '\\' && upper.size() < kPathEntrySize) {
     upper += '\\';
