@@ -20,17 +20,26 @@ bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err) {
   paths->clear();
   if (info.pathCount <= 0) return true;
-  BufferedReader reader(file, pathTableOffset(info.header.count));
-  paths->resize(static_cast<size_t>(info.pathCount));
+  const size_t count = static_cast<size_t>(info.pathCount);
+  paths->resize(count);
+  // In pieces of a thousand paths, through a buffer that stays small.
+  constexpr size_t kPiece = 1024;
+  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(kPathEntrySize * std::min(count, kPiece));
   size_t whole = 0;
-  while (whole < paths->size() &&
-         reader.read((*paths)[whole].bytes.data(), kPathEntrySize) == kPathEntrySize)
-    ++whole;
-  paths->resize(whole);
-  if (!reader.ok()) {
-    *err = reader.error();
-    return false;
+  while (whole < count) {
+    size_t want = std::min(count - whole, kPiece);
+    size_t got = 0;
+    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * whole,
+                     bytes.get(), kPathEntrySize * want, &got, err))
+      return false;
+    size_t read = got / kPathEntrySize;
+    for (size_t p = 0; p < read; ++p)
+      std::copy_n(bytes.get() + p * kPathEntrySize, kPathEntrySize,
+                  (*paths)[whole + p].bytes.data());
+    whole += read;
+    if (read < want) break;  // the end of the file
   }
+  paths->resize(whole);
   return true;
 }
 
