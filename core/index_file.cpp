@@ -1,6 +1,7 @@
 #include "core/index_file.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace vorla {
 
@@ -19,16 +20,26 @@ bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err) {
   paths->clear();
   if (info.pathCount <= 0) return true;
-  std::vector<uint8_t> bytes(size_t{kPathEntrySize} * info.pathCount);
-  size_t got = 0;
-  if (!file.readAt(pathTableOffset(info.header.count), bytes.data(),
-                   bytes.size(), &got, err))
-    return false;
-  size_t whole = got / kPathEntrySize;
+  const size_t count = static_cast<size_t>(info.pathCount);
+  paths->resize(count);
+  // In pieces of a thousand paths, through a buffer that stays small.
+  constexpr size_t kPiece = 1024;
+  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(kPathEntrySize * std::min(count, kPiece));
+  size_t whole = 0;
+  while (whole < count) {
+    size_t want = std::min(count - whole, kPiece);
+    size_t got = 0;
+    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * whole,
+                     bytes.get(), kPathEntrySize * want, &got, err))
+      return false;
+    size_t read = got / kPathEntrySize;
+    for (size_t p = 0; p < read; ++p)
+      std::copy_n(bytes.get() + p * kPathEntrySize, kPathEntrySize,
+                  (*paths)[whole + p].bytes.data());
+    whole += read;
+    if (read < want) break;  // the end of the file
+  }
   paths->resize(whole);
-  for (size_t p = 0; p < whole; ++p)
-    std::copy_n(bytes.data() + p * kPathEntrySize, kPathEntrySize,
-                (*paths)[p].bytes.data());
   return true;
 }
 
@@ -36,14 +47,23 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err) {
   entries->clear();
   if (n == 0) return true;
-  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * n);
-  size_t got = 0;
-  if (!file.readAt(recordOffset(first), bytes.data(), bytes.size(), &got, err))
-    return false;
-  size_t whole = got / kFileEntrySize;
-  entries->reserve(whole);
-  for (size_t k = 0; k < whole; ++k)
-    entries->push_back(decodeFileEntry(bytes.data() + k * kFileEntrySize));
+  entries->reserve(n);
+  // In pieces of a few thousand records: exactly the bytes asked for,
+  // through a buffer that stays small.
+  constexpr uint32_t kPiece = 4096;
+  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t{kFileEntrySize} * std::min(n, kPiece));
+  for (uint32_t done = 0; done < n;) {
+    uint32_t want = std::min(n - done, kPiece);
+    size_t got = 0;
+    if (!file.readAt(recordOffset(first + done), bytes.get(), size_t{kFileEntrySize} * want, &got,
+                     err))
+      return false;
+    size_t whole = got / kFileEntrySize;
+    for (size_t k = 0; k < whole; ++k)
+      entries->push_back(decodeFileEntry(bytes.get() + k * kFileEntrySize));
+    if (whole < want) break;  // the end of the file
+    done += want;
+  }
   return true;
 }
 

@@ -78,11 +78,18 @@ PackedName packedNameFrom(const std::string& elevenBytes) {
   return name;
 }
 
-std::string pathText(const PathEntry& path) {
+size_t pathTextLength(const PathEntry& path) {
   size_t end = path.bytes.size();
+  // Most of a path record is NUL padding: skip it eight bytes at a time.
+  uint64_t word = 0;
+  while (end >= 8 && (memcpy(&word, path.bytes.data() + end - 8, 8), word == 0)) end -= 8;
   while (end > 0 && (path.bytes[end - 1] <= 32 || path.bytes[end - 1] == 127))
     --end;
-  return std::string(path.bytes.begin(), path.bytes.begin() + end);
+  return end;
+}
+
+std::string pathText(const PathEntry& path) {
+  return std::string(path.bytes.begin(), path.bytes.begin() + pathTextLength(path));
 }
 
 PathEntry pathEntryFrom(const std::string& text) {

@@ -81,6 +81,8 @@ std::string displayName(const PackedName& name);
 PackedName packedNameFrom(const std::string& elevenBytes);
 // The path as shown and compared: trailing bytes 0 to 32 and 127 dropped.
 std::string pathText(const PathEntry& path);
+// Its length: the bytes before the trailing ones pathText drops.
+size_t pathTextLength(const PathEntry& path);
 PathEntry pathEntryFrom(const std::string& text);  // NUL-filled, cut at 64
 
 // Whole path records after the file records, as a reader computes them:

@@ -42,18 +42,23 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 
 // The component as it stands in `folder`: exact, else the first entry in
 // byte order equal to it ignoring case, else as written.
-std::string lookUp(FileSystem& fs, const std::string& folder,
-                   const std::string& component) {
+std::string lookUp(Host& host, const std::string& folder,
+                   const std::string& component, FolderListings* listings) {
   std::string exact = join(folder, component);
   if (component == "." || component == ".." ||
-      fs.kindOf(exact) != EntryKind::kNone)
+      host.fs().kindOf(exact) != EntryKind::kNone)
     return exact;
-  std::vector<DirEntry> entries;
-  std::string err;
-  if (!fs.listDirectory(folder.empty() ? "." : folder, &entries, &err))
+  std::vector<DirEntry> own;
+  const std::vector<DirEntry>* entries = &own;
+  std::string where = folder.empty() ? "." : folder, err;
+  if (listings) {
+    entries = listFolder(host, where, listings);
+    if (!entries) return exact;
+  } else if (!host.fs().listDirectory(where, &own, &err)) {
     return exact;
+  }
   const std::string* best = nullptr;
-  for (const DirEntry& e : entries)
+  for (const DirEntry& e : *entries)
     if (equalIgnoringCase(e.name, component) && (!best || e.name < *best))
       best = &e.name;
   return best ? join(folder, *best) : exact;
@@ -150,8 +155,26 @@ std::string followLinks(FileSystem& fs, std::string path) {
 
 }  // namespace
 
+const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
+                                        FolderListings* listings) {
+  auto [it, added] = listings->byFolder.try_emplace(hostPath);
+  if (added) {
+    std::string err;
+    if (!host.fs().listDirectory(hostPath, &it->second, &err)) {
+      listings->byFolder.erase(it);
+      return nullptr;
+    }
+  }
+  return &it->second;
+}
+
 bool resolveName(Host& host, const std::string& name, std::string* path,
                  std::string* err) {
+  return resolveName(host, name, path, err, nullptr);
+}
+
+bool resolveName(Host& host, const std::string& name, std::string* path,
+                 std::string* err, FolderListings* listings) {
   std::string rest = name;
   std::string base;
   bool onDrive = false;
@@ -177,7 +200,7 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
     return false;
   }
   std::string current = base;
-  for (const std::string& p : parts) current = lookUp(host.fs(), current, p);
+  for (const std::string& p : parts) current = lookUp(host, current, p, listings);
   *path = current;
   return true;
 }

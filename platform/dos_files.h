@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/host.h"
@@ -43,6 +44,18 @@ struct DataName {
 DataName resolveDataName(Host& host, const std::string& name);
 // The name to open for a name read from a file: resolveDataName(...).name.
 std::string dataFileName(Host& host, const std::string& name);
+
+// Folders already listed, by host path, so that a run that resolves many
+// names in the same folders (every path of an index) reads each folder
+// once instead of once per name.
+struct FolderListings {
+  std::unordered_map<std::string, std::vector<DirEntry>> byFolder;
+};
+bool resolveName(Host& host, const std::string& name, std::string* path,
+                 std::string* err, FolderListings* listings);
+// The folder's entries, read on first use; nullptr when it cannot be read.
+const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
+                                        FolderListings* listings);
 
 std::unique_ptr<File> openFile(Host& host, const std::string& name,
                                OpenMode mode, std::string* err);

@@ -7,6 +7,7 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/index_damage.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -20,24 +21,6 @@ namespace {
 // The size of one element of the work array, as the tool reports it.
 constexpr int64_t kArrayElementSize = 16;
 constexpr size_t kCopyChunk = 1 << 16;
-
-// A count the file cannot hold would have the sorter write records that
-// were never there; such an index is refused and left as it is.
-bool checkWholeIndex(Host& host, const IndexSlot& slot) {
-  const IndexInfo& info = slot.info;
-  if (info.fileLength < kHeaderSize) {
-    host.printLine("\"" + slot.fileName + "\" is too short to be an index file!");
-    return false;
-  }
-  if (info.fileLength < pathTableOffset(info.header.count)) {
-    host.printLine("\"" + slot.fileName + "\" is damaged: it holds " +
-                   trimLeft(formatCount(recordsInFile(info), 6)) + " of the " +
-                   trimLeft(formatCount(info.header.count, 6)) +
-                   " files its header counts!");
-    return false;
-  }
-  return true;
-}
 
 struct Failure {
   const char* action = "";
@@ -124,7 +107,13 @@ int runSort(Host& host, const std::string& tail) {
     host.reportFailure(kSortTool.name, index ? "read" : "open", indexName, err);
     return kExitFailure;
   }
-  if (!checkWholeIndex(host, slot)) return kExitFailure;
+  // A count the file cannot hold would have the sorter write records that
+  // were never there; such an index is refused and left as it is.
+  IndexDamage damage = headerDamage(slot.info, false);
+  if (damage != IndexDamage::kNone) {
+    printDamage(host, slot, damage);
+    return kExitFailure;
+  }
 
   uint32_t count = slot.info.header.count;
   host.printLine("Array Size: " + formatCount(count * kArrayElementSize, 8) + " Bytes.");

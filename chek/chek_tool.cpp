@@ -1,0 +1,146 @@
+#include "chek/chek_tool.h"
+
+#include <memory>
+
+#include "chek/disk_check.h"
+#include "chek/index_check.h"
+#include "chek/index_image.h"
+#include "chek/index_repair.h"
+#include "chek/report.h"
+#include "core/command_line.h"
+#include "core/summary.h"
+#include "platform/buffered_io.h"
+#include "platform/dos_files.h"
+
+namespace vorla {
+
+const ToolInfo kChekTool = {
+    "VORLA-CHEK", "Vorla-Chek Version 1.00   (12/12/26)",
+    "   Check and repair a PCBoard 14.5(a) File Index"};
+
+namespace {
+
+struct Failure {
+  const char* action = "";
+  std::string name;
+  std::string reason;
+};
+
+// The old index, byte for byte, as NAME.BAK; then the repaired one in its
+// place. Each is written whole under a temporary name and renamed, so a
+// failure leaves the old index as it was.
+bool writeRepair(Host& host, const std::string& indexName, File& index,
+                 const RepairedIndex& repaired, std::string* bakName, Failure* failure) {
+  failure->name = indexName;
+  failure->action = "write";
+  // A read-only index is not replaced behind the sysop's back.
+  if (!openFile(host, indexName, OpenMode::kReadWrite, &failure->reason)) return false;
+
+  *bakName = addDefaultExtension(indexName, "BAK");
+  failure->name = *bakName;
+  failure->action = "create";
+  if (sameFile(host, *bakName, indexName)) {
+    failure->reason = "it is the index itself";
+    return false;
+  }
+  std::string old;
+  if (!readWholeFile(index, &old, &failure->reason)) {
+    failure->action = "read";
+    failure->name = indexName;
+    return false;
+  }
+  ReplacementFile bak(host);
+  if (!bak.begin(*bakName, &failure->reason)) return false;
+  failure->action = "write";
+  if (!bak.file().writeAt(0, old.data(), old.size(), &failure->reason) ||
+      !bak.commit(&failure->reason))
+    return false;
+
+  failure->name = indexName;
+  failure->action = "write";
+  IndexWriter writer(host);
+  if (!writer.begin(indexName, &failure->reason)) return false;
+  for (const FileEntry& e : repaired.records) writer.addRecord(e);
+  for (const PathEntry& p : repaired.paths) writer.addPath(p);
+  return writer.finish(repaired.header, &failure->reason);
+}
+
+}  // namespace
+
+int runChek(Host& host, const std::string& tail) {
+  CommandLine line = makeCommandLine(tail);
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  bool onDisk = removeSwitch(line, "/F") != 0;
+  bool repair = removeSwitch(line, "/R") != 0;
+  if (!quiet) printBanner(host, kChekTool);
+  std::string indexName = addDefaultExtension(nextWord(line), "IDX");
+
+  if (indexName == ".IDX") {
+    printHelp(host, {"VORLA-CHEK - No Index File Specified!", "",
+                     "Syntax: VORLA-CHEK indexname[.IDX]  [/F]  [/R]  [/Q]", "",
+                     "Where indexname[.IDX] is the name of the index file to check.", "",
+                     "[/F] also checks that the folders and files of the index are on disk.",
+                     "[/R] writes the repaired index; the old one is kept as indexname.BAK.",
+                     "[/Q] suppresses the header info and the counts from the output."});
+    return kExitUsage;
+  }
+  if (!openForReadingTest(host, indexName)) {
+    printNotFound(host, indexName);
+    return kExitFailure;
+  }
+
+  std::string err;
+  std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
+  IndexImage image;
+  if (!file || !readIndexImage(*file, &image, &err)) {
+    host.reportFailure(kChekTool.name, file ? "read" : "open", indexName, err);
+    return kExitFailure;
+  }
+  IndexSlot slot;
+  slot.fileName = indexName;
+  slot.info = image.info;
+  printSummaryBlock(host, slot, quiet ? SummaryForm::kNone : SummaryForm::kFull);
+
+  DiskState disk;
+  if (onDisk) disk = scanDisk(host, image);
+  std::vector<Finding> findings = checkIndex(image, onDisk ? &disk : nullptr);
+  for (const Finding& f : findings) printFinding(host, image, f);
+  FindingCounts counts = countFindings(findings);
+  if (!quiet) {
+    if (!findings.empty()) host.endLine();
+    printKindCounts(host, counts, onDisk);
+    host.endLine();
+  }
+  printProblemsLine(host, findings.size());
+  if (findings.empty()) return kExitOk;
+  if (!repair) return kExitProblems;
+
+  RepairedIndex repaired;
+  if (!repairIndex(image, onDisk ? &disk : nullptr, &repaired)) {
+    host.printLine(image.info.fileLength < kHeaderSize
+                       ? "The index cannot be repaired: it is shorter than a header."
+                       : "The index cannot be repaired: no count of files fits its length.");
+    return kExitProblems;
+  }
+  DiskState repairedDisk;
+  if (onDisk) repairedDisk = repairedDiskState(repaired, disk);
+  size_t left = checkIndex(imageOf(repaired.records, repaired.paths),
+                           onDisk ? &repairedDisk : nullptr).size();
+  if (left >= findings.size()) {  // nothing a repair can mend
+    printProblemsLeft(host, left);
+    return kExitProblems;
+  }
+  std::string bakName;
+  Failure failure;
+  if (!writeRepair(host, indexName, *file, repaired, &bakName, &failure)) {
+    host.reportFailure(kChekTool.name, failure.action, failure.name, failure.reason);
+    return kExitFailure;
+  }
+  printRepairChanges(host, image, counts, repaired);
+  host.printLine("Old index kept as " + bakName + ".");
+  if (left > 0) printProblemsLeft(host, left);
+  printRepairWritten(host, repaired);
+  return left > 0 ? kExitProblems : kExitOk;
+}
+
+}  // namespace vorla

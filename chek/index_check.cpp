@@ -1,0 +1,246 @@
+#include "chek/index_check.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/command_line.h"
+#include "core/dos_names.h"
+#include "core/index_damage.h"
+
+namespace vorla {
+namespace {
+
+void add(std::vector<Finding>* out, FindingKind kind, uint32_t number, int fault = 0,
+         int64_t value = 0, int64_t expected = 0) {
+  out->push_back({kind, number, fault, value, expected});
+}
+
+void checkSize(const IndexImage& image, std::vector<Finding>* out) {
+  const IndexInfo& info = image.info;
+  if (tooShortForHeader(info)) {
+    add(out, FindingKind::kSize, 0, static_cast<int>(SizeFault::kTooShort),
+        static_cast<int64_t>(info.fileLength), kHeaderSize);
+    return;
+  }
+  if (shortOfRecords(info))
+    add(out, FindingKind::kSize, 0, static_cast<int>(SizeFault::kShortOfRecords),
+        image.recordsInFile, info.header.count);
+  if (image.trailingBytes != 0)
+    add(out, FindingKind::kSize, 0, static_cast<int>(SizeFault::kTrailingBytes),
+        static_cast<int64_t>(image.trailingBytes));
+}
+
+bool sameRecord(const FileEntry& a, const FileEntry& b) {
+  return a.pathNumber == b.pathNumber && a.name == b.name;
+}
+
+// The first eight bytes of a name as one number that orders as they do:
+// most neighbours in an index differ there.
+uint64_t nameHead(const FileEntry& e) {
+  uint64_t head;
+  memcpy(&head, e.name.data(), sizeof head);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(head) : head;
+}
+
+// What one pass over the records learns.
+struct RecordScan {
+  std::array<uint32_t, kGroupCount> groupSizes{};
+  std::vector<bool> pathUsed;
+  std::vector<uint32_t> outOfOrder, noPath, twins;
+  std::vector<std::pair<uint32_t, NameFault>> badNames;
+};
+
+RecordScan scanRecords(const IndexImage& image) {
+  const std::vector<FileEntry>& records = image.records;
+  RecordScan scan;
+  scan.pathUsed.assign(image.paths.size(), false);
+  uint64_t before = 0;
+  for (uint32_t k = 0; k < records.size(); ++k) {
+    const FileEntry& r = records[k];
+    ++scan.groupSizes[letterIndex(r.name[0])];
+    uint64_t head = nameHead(r);
+    if (k > 0 && head <= before) {
+      if (head < before || recordLess(r, records[k - 1])) scan.outOfOrder.push_back(k);
+      else if (sameRecord(r, records[k - 1])) scan.twins.push_back(k);
+    }
+    before = head;
+    NameFault fault = storedNameFault(r.name);
+    if (fault != NameFault::kNone) scan.badNames.emplace_back(k, fault);
+    if (const PathEntry* path = pathFor(image.paths, r.pathNumber))
+      scan.pathUsed[path - image.paths.data()] = true;
+    else
+      scan.noPath.push_back(k);
+  }
+  if (!scan.outOfOrder.empty()) {
+    // Out of order, a copy need not follow its first: an ordered list of
+    // record numbers finds them, and the later numbers are the copies.
+    scan.twins.clear();
+    std::vector<uint32_t> byRecord(records.size());
+    for (uint32_t k = 0; k < byRecord.size(); ++k) byRecord[k] = k;
+    std::stable_sort(byRecord.begin(), byRecord.end(), [&](uint32_t a, uint32_t b) {
+      return recordLess(records[a], records[b]);
+    });
+    for (size_t i = 1; i < byRecord.size(); ++i)
+      if (sameRecord(records[byRecord[i]], records[byRecord[i - 1]]))
+        scan.twins.push_back(byRecord[i]);
+    std::sort(scan.twins.begin(), scan.twins.end());
+  }
+  return scan;
+}
+
+// Letter i's start is the number of records whose group is below i.
+void checkLetterStarts(const IndexImage& image, const RecordScan& scan,
+                       std::vector<Finding>* out) {
+  const LetterBounds& b = image.info.bounds;
+  uint32_t before = 0;
+  for (int i = 1; i <= kLetterCount; ++i) {
+    before += scan.groupSizes[i - 1];
+    if (b[i] < b[i - 1])
+      add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kDecreasing), b[i],
+          b[i - 1]);
+    else if (b[i] > b[kGroupCount])
+      add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kBeyondCount), b[i],
+          b[kGroupCount]);
+    else if (b[i] != before)
+      add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kMisplaced), b[i],
+          before);
+  }
+}
+
+void checkRecords(const RecordScan& scan, std::vector<Finding>* out) {
+  for (uint32_t k : scan.outOfOrder) add(out, FindingKind::kOrder, k);
+  for (auto [k, fault] : scan.badNames) add(out, FindingKind::kName, k, static_cast<int>(fault));
+  for (uint32_t k : scan.noPath) add(out, FindingKind::kPathNumber, k);
+  for (uint32_t k : scan.twins) add(out, FindingKind::kTwinEntry, k);
+}
+
+// Compared only when two hashes agree.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && upperCaseAscii(a) == upperCaseAscii(b);
+}
+
+constexpr uint64_t kEveryByte(uint8_t b) { return 0x0101010101010101ull * b; }
+
+// A path text's hash that ignores letter case (bit 5 of every byte is left
+// out), and whether it holds a letter a to z, eight bytes at a time.
+struct TextSums {
+  uint64_t hash;
+  bool lower;
+};
+TextSums sumText(const PathEntry& path, size_t length) {
+  TextSums sums{14695981039346656037ull ^ length, false};
+  uint64_t lowerBits = 0;
+  for (size_t at = 0; at < length; at += 8) {
+    uint64_t word = 0;
+    memcpy(&word, path.bytes.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    if (length - at < 8) word &= (uint64_t{1} << (8 * (length - at))) - 1;
+    uint64_t high = word | kEveryByte(0x80);
+    lowerBits |= (high - kEveryByte('a')) & ~(high - kEveryByte('z' + 1)) & ~word &
+                 kEveryByte(0x80);
+    sums.hash = (sums.hash ^ (word & kEveryByte(0xdf))) * 0x9e3779b97f4a7c15ull;
+    sums.hash ^= sums.hash >> 32;
+  }
+  sums.hash ^= sums.hash >> 33;  // every byte reaches the low bits
+  sums.hash *= 0xff51afd7ed558ccdull;
+  sums.hash ^= sums.hash >> 33;
+  sums.lower = lowerBits != 0;
+  return sums;
+}
+
+// Paths whose text, ignoring letter case, an earlier path has: an
+// open-addressing table of path numbers, as the largest table has 32,768
+// paths to place.
+class TwinFinder {
+ public:
+  TwinFinder(const std::vector<PathEntry>& paths, const std::vector<uint8_t>& lengths)
+      : paths_(paths), lengths_(lengths) {
+    size_t size = 16;
+    while (size < 2 * paths.size()) size *= 2;
+    slots_.assign(size, 0);
+  }
+  // Each slot holds 32 bits of the hash over the path number + 1, so that
+  // texts are compared only when their hashes agree.
+  bool seenBefore(uint32_t p, uint64_t hash) {
+    const size_t mask = slots_.size() - 1;
+    const uint64_t tag = hash >> 32 << 32;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      uint64_t held = slots_[slot];
+      if (held == 0) {
+        slots_[slot] = tag | (p + 1);
+        return false;
+      }
+      if ((held >> 32 << 32) == tag &&
+          sameIgnoringCase(text(static_cast<uint32_t>(held) - 1), text(p)))
+        return true;
+    }
+  }
+
+ private:
+  std::string_view text(uint32_t p) const {
+    return std::string_view(reinterpret_cast<const char*>(paths_[p].bytes.data()), lengths_[p]);
+  }
+  const std::vector<PathEntry>& paths_;
+  const std::vector<uint8_t>& lengths_;
+  std::vector<uint64_t> slots_;
+};
+
+void checkPaths(const IndexImage& image, const RecordScan& scan, std::vector<Finding>* out) {
+  const std::vector<PathEntry>& paths = image.paths;
+  const uint32_t n = static_cast<uint32_t>(paths.size());
+  enum : uint8_t { kNotFolder = 1, kLower = 2, kTwin = 4 };
+  std::vector<uint8_t> lengths(n), faults(n, 0);
+  for (uint32_t p = 0; p < n; ++p) lengths[p] = static_cast<uint8_t>(pathTextLength(paths[p]));
+  TwinFinder twins(paths, lengths);
+  for (uint32_t p = 0; p < n; ++p) {
+    std::string_view text(reinterpret_cast<const char*>(paths[p].bytes.data()), lengths[p]);
+    TextSums sums = sumText(paths[p], lengths[p]);
+    faults[p] = static_cast<uint8_t>((isDosFolder(text) ? 0 : kNotFolder) |
+                                     (sums.lower ? kLower : 0) |
+                                     (twins.seenBefore(p, sums.hash) ? kTwin : 0));
+  }
+  for (uint32_t p = 0; p < n; ++p)
+    if (faults[p] & kNotFolder) add(out, FindingKind::kNotFolder, p);
+  for (uint32_t p = 0; p < n; ++p)
+    if (faults[p] & kLower) add(out, FindingKind::kLowerCasePath, p);
+  for (uint32_t p = 0; p < n; ++p)
+    if (faults[p] & kTwin) add(out, FindingKind::kTwinPath, p);
+
+  for (uint32_t p = 0; p < n; ++p)
+    if (!scan.pathUsed[p]) add(out, FindingKind::kUnusedPath, p);
+}
+
+void checkDisk(const IndexImage& image, const DiskState& disk, std::vector<Finding>* out) {
+  std::vector<int64_t> held(image.paths.size(), 0);
+  for (const FileEntry& r : image.records)
+    if (const PathEntry* path = pathFor(image.paths, r.pathNumber)) ++held[path - image.paths.data()];
+  for (uint32_t p = 0; p < disk.folderThere.size(); ++p)
+    if (!disk.folderThere[p]) add(out, FindingKind::kFolderNotThere, p, 0, held[p]);
+  for (uint32_t k = 0; k < disk.fileMissing.size(); ++k)
+    if (disk.fileMissing[k]) add(out, FindingKind::kMissingFile, k);
+}
+
+}  // namespace
+
+std::vector<Finding> checkIndex(const IndexImage& image, const DiskState* disk) {
+  std::vector<Finding> findings;
+  checkSize(image, &findings);
+  if (!image.hasLayout) return findings;
+  RecordScan scan = scanRecords(image);
+  checkLetterStarts(image, scan, &findings);
+  checkRecords(scan, &findings);
+  checkPaths(image, scan, &findings);
+  if (disk) checkDisk(image, *disk, &findings);
+  return findings;
+}
+
+FindingCounts countFindings(const std::vector<Finding>& findings) {
+  FindingCounts counts{};
+  for (const Finding& f : findings) ++counts[static_cast<int>(f.kind)];
+  return counts;
+}
+
+}  // namespace vorla
