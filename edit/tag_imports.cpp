@@ -8,7 +8,7 @@
 
 #include "core/text_file.h"
 #include "core/tool_frame.h"
-#include "dups/report_line.h"
+#include "core/report_line.h"
 #include "edit/edit_field.h"
 #include "edit/keys.h"
 #include "edit/tagging.h"

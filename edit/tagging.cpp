@@ -9,7 +9,7 @@
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "core/index_file.h"
-#include "dups/close_match.h"
+#include "core/close_match.h"
 #include "edit/edit_field.h"
 #include "edit/editor_frame.h"
 #include "edit/editor_screens.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "dups/report_line.h"
+#include "core/report_line.h"
 #include "edit/tag_test_fixture.h"
 #include "edit/tagging.h"
 #include "core/index_file.h"
