@@ -13,7 +13,8 @@
 
 #include "core/index_format.h"
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
+#include "edit/file_list.h"
+#include "edit/path_list.h"
 #include "edit/keys.h"
 #include "platform/console.h"
 #include "platform/posix_file_system.h"
@@ -42,7 +43,7 @@ void timeKeys(Editor& editor, ScriptBackend& script, const char* label,
   screen(editor);
   auto ms = std::chrono::duration<double, std::milli>(
                 std::chrono::steady_clock::now() - start).count();
-  std::printf("%-40s %8.1f ms  tagged %d%s\n", label, ms, editor.state.taggedCount,
+  std::printf("%-40s %8.1f ms  tagged %d%s\n", label, ms, editor.state.model.taggedCount,
               editor.failed ? "  FAILED" : "");
 }
 
@@ -62,7 +63,7 @@ int main() {
   ScriptBackend script;
   Screen screen(script);
   Editor editor(host, screen);
-  editor.state.indexName = folder + "/BIG.IDX";
+  editor.state.model.indexName = folder + "/BIG.IDX";
   if (!loadIndex(editor)) return 1;
   std::printf("an index of 65,535 entries and 32,768 paths\n");
 

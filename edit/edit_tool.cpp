@@ -47,7 +47,7 @@ int runEdit(Host& host, const std::string& tail, const OpenScreenBackend& openBa
   state.tagFirst = options.tagFirst;
   state.closeMatch = options.closeMatch;
   if (named) {
-    state.indexName = options.indexName;
+    state.model.indexName = options.indexName;
     state.loadState = LoadState::kLoadPending;
   }
   drawStartScreen(editor);

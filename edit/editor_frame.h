@@ -7,11 +7,8 @@
 #include <string>
 
 #include "edit/editor_state.h"
-#include "platform/file_system.h"
 
 namespace vorla {
-
-extern const char* const kEditTitle;  // "Vorla-Edit Ver 1.20"
 
 // Clears the screen and draws the about box (rows 1-5) and the status box
 // (rows 20-25) with its labels.
@@ -20,11 +17,6 @@ void drawStartScreen(Editor& editor);
 // Reads the index named by indexName: letter table, path table, status
 // line; clears every tag. False (and editor.failed) when it cannot be read.
 bool loadIndex(Editor& editor);
-// The header of an open index into letter-table column fileNo - 1; for
-// file 1 also the path table and the counts that go with it.
-bool readIndexHeader(EditorState& state, File& file, int fileNo, std::string* err);
-// indexName into indexDrive, indexDir, indexBase and indexExt.
-void splitIndexName(EditorState& state);
 void showStatusLine(Editor& editor);
 
 // Row 19: "Tag First:" and "Close Match:" with ON or OFF.

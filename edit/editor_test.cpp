@@ -354,53 +354,53 @@ TEST(ChooserTest, ExtendedKeysEndThePickerAndNamesKeepDirectoryForm) {
 
 TEST(TagEntryTest, CountsStayInStep) {
   EditorState state;
-  state.fileCount = 20;
-  state.pathTagCounts.assign(2, 0);
-  resetTags(state);
-  const auto& col = state.letterTable.column[kTaggedColumn];
+  state.model.fileCount = 20;
+  state.model.pathTagCounts.assign(2, 0);
+  resetTags(state.model);
+  const auto& col = state.model.taggedBounds;
 
-  tagEntry(state, '1', 0, 3, kTagToggle);  // group 0: rows 1..27
-  EXPECT_EQ(1, state.taggedCount);
-  EXPECT_EQ(1, state.pathTagCounts[0]);
+  tagEntry(state.model, '1', 0, 3, TagChange::kToggle);  // group 0: rows 1..27
+  EXPECT_EQ(1, state.model.taggedCount);
+  EXPECT_EQ(1, state.model.pathTagCounts[0]);
   EXPECT_EQ(0, col[0]);
   EXPECT_EQ(1, col[1]);
   EXPECT_EQ(1, col[27]);
-  EXPECT_TRUE(state.tags.test(3));
+  EXPECT_TRUE(state.model.tags.test(3));
 
-  tagEntry(state, '1', 0, 3, kTagSet);  // already tagged: nothing counted
-  EXPECT_EQ(1, state.taggedCount);
+  tagEntry(state.model, '1', 0, 3, TagChange::kSet);  // already tagged: nothing counted
+  EXPECT_EQ(1, state.model.taggedCount);
 
-  tagEntry(state, 'Z', 1, 19, kTagSet);  // Z: row 27 only
-  EXPECT_EQ(2, state.taggedCount);
+  tagEntry(state.model, 'Z', 1, 19, TagChange::kSet);  // Z: row 27 only
+  EXPECT_EQ(2, state.model.taggedCount);
   EXPECT_EQ(1, col[26]);
   EXPECT_EQ(2, col[27]);
-  tagEntry(state, '_', 1, 18, kTagToggle);  // after Z: row 27 only too
+  tagEntry(state.model, '_', 1, 18, TagChange::kToggle);  // after Z: row 27 only too
   EXPECT_EQ(1, col[26]);
   EXPECT_EQ(3, col[27]);
-  EXPECT_EQ(2, state.pathTagCounts[1]);
+  EXPECT_EQ(2, state.model.pathTagCounts[1]);
 
-  tagEntry(state, '1', 0, 3, kTagToggle);  // untags
-  EXPECT_EQ(2, state.taggedCount);
-  EXPECT_FALSE(state.tags.test(3));
-  EXPECT_EQ(0, state.pathTagCounts[0]);
+  tagEntry(state.model, '1', 0, 3, TagChange::kToggle);  // untags
+  EXPECT_EQ(2, state.model.taggedCount);
+  EXPECT_FALSE(state.model.tags.test(3));
+  EXPECT_EQ(0, state.model.pathTagCounts[0]);
   EXPECT_EQ(0, col[1]);
 
   // A path number beyond the table counts in no path; an entry beyond the
   // index counts nothing at all.
-  tagEntry(state, 'M', 7, 5, kTagToggle);
-  EXPECT_EQ(3, state.taggedCount);
-  EXPECT_EQ(2, state.pathTagCounts[0] + state.pathTagCounts[1]);
-  tagEntry(state, 'M', -1, 6, kTagToggle);
-  tagEntry(state, 'M', 0, 20, kTagToggle);
-  EXPECT_EQ(4, state.taggedCount);
+  tagEntry(state.model, 'M', 7, 5, TagChange::kToggle);
+  EXPECT_EQ(3, state.model.taggedCount);
+  EXPECT_EQ(2, state.model.pathTagCounts[0] + state.model.pathTagCounts[1]);
+  tagEntry(state.model, 'M', -1, 6, TagChange::kToggle);
+  tagEntry(state.model, 'M', 0, 20, TagChange::kToggle);
+  EXPECT_EQ(4, state.model.taggedCount);
   EXPECT_EQ(4, col[27]);
 
-  resetTags(state);
-  EXPECT_EQ(0, state.taggedCount);
+  resetTags(state.model);
+  EXPECT_EQ(0, state.model.taggedCount);
   EXPECT_EQ(0, col[27]);
   EXPECT_EQ("0     ", state.taggedText);
-  EXPECT_FALSE(state.tags.test(19));
-  EXPECT_EQ(0, state.pathTagCounts[1]);
+  EXPECT_FALSE(state.model.tags.test(19));
+  EXPECT_EQ(0, state.model.pathTagCounts[1]);
 }
 
 TEST(EditorFrameTest, MatchOptionsLineAndNameSplit) {
@@ -429,12 +429,12 @@ TEST(EditorFrameTest, MatchOptionsLineAndNameSplit) {
       {"pcb/sub.2/main.idx", "", "pcb/sub.2/", "main", ".idx"},
   };
   for (const Case& c : cases) {
-    editor.state.indexName = c.name;
-    splitIndexName(editor.state);
-    EXPECT_EQ(c.drive, editor.state.indexDrive) << c.name;
-    EXPECT_EQ(c.dir, editor.state.indexDir) << c.name;
-    EXPECT_EQ(c.base, editor.state.indexBase) << c.name;
-    EXPECT_EQ(c.ext, editor.state.indexExt) << c.name;
+    editor.state.model.indexName = c.name;
+    splitIndexName(editor.state.model);
+    EXPECT_EQ(c.drive, editor.state.model.indexDrive) << c.name;
+    EXPECT_EQ(c.dir, editor.state.model.indexDir) << c.name;
+    EXPECT_EQ(c.base, editor.state.model.indexBase) << c.name;
+    EXPECT_EQ(c.ext, editor.state.model.indexExt) << c.name;
   }
 }
 

@@ -1,11 +1,11 @@
 // The file list on scripted keys: its screen cell for cell, names and path
 // numbers written into the index bytes, tags, navigation and the tag menu.
+#include "edit/file_list.h"
+
 #include <gtest/gtest.h>
 
 #include "core/index_file.h"
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
-#include "edit/file_list.h"
 #include "edit/keys.h"
 #include "edit/list_test_support.h"
 
@@ -158,7 +158,7 @@ TEST(FileListTest, TagsFlipAllClearAllAndNextTag) {
   EXPECT_EQ(row({{5, "F3=Line Number"}, {37, "Tagged: 0"}, {65, "Tab=Next Tag"}}),
             rowText(r.at(12), 23));
   EXPECT_EQ(listLine(11, false, "ZED.TXT", "D:\\CDROM\\DISC1\\"), rowText(r.at(12), 8));
-  EXPECT_EQ(0, r.editor.state.taggedCount);
+  EXPECT_EQ(0, r.editor.state.model.taggedCount);
   EXPECT_EQ(twelveEntries(), r.bytes());
 }
 
@@ -166,12 +166,12 @@ TEST(FileListTest, FlipAllKeepsEveryCountInStep) {
   ListRun r(twelveEntries());
   r.fileList({functionKey(2), functionKey(2), functionKey(7), kKeyEsc});
   const EditorState& s = r.editor.state;
-  EXPECT_EQ(10, s.taggedCount);
-  EXPECT_EQ(4, s.pathTagCounts[0]);  // 123, AB: were tagged; CHARLIE, ECHO, GOLF, ZULU
-  EXPECT_EQ(6, s.pathTagCounts[1]);
-  EXPECT_EQ(10, s.letterTable.column[kTaggedColumn][27]);
-  EXPECT_EQ(0, s.letterTable.column[kTaggedColumn][1]);  // 123 untagged
-  EXPECT_EQ(1, s.letterTable.column[kTaggedColumn][2]);  // ALPHA only in A
+  EXPECT_EQ(10, s.model.taggedCount);
+  EXPECT_EQ(4, s.model.pathTagCounts[0]);  // 123, AB: were tagged; CHARLIE, ECHO, GOLF, ZULU
+  EXPECT_EQ(6, s.model.pathTagCounts[1]);
+  EXPECT_EQ(10, s.model.taggedBounds[27]);
+  EXPECT_EQ(0, s.model.taggedBounds[1]);  // 123 untagged
+  EXPECT_EQ(1, s.model.taggedBounds[2]);  // ALPHA only in A
 }
 
 TEST(FileListTest, PathMovesCarryTheTagCount) {
@@ -189,8 +189,8 @@ TEST(FileListTest, PathMovesCarryTheTagCount) {
   expected[128 + 13 * 2 + 11] = 0;
   EXPECT_EQ(expected, r.bytes());
   EXPECT_EQ(listLine(1, true, "123.TXT░░░░░", "D:\\CDROM\\DISC1\\"), rowText(r.at(4), 8));
-  EXPECT_EQ(0, r.editor.state.pathTagCounts[0]);
-  EXPECT_EQ(1, r.editor.state.pathTagCounts[1]);
+  EXPECT_EQ(0, r.editor.state.model.pathTagCounts[0]);
+  EXPECT_EQ(1, r.editor.state.model.pathTagCounts[1]);
   EXPECT_EQ(0u, r.script.beeps.size());
 }
 
@@ -268,7 +268,7 @@ TEST(FileListTest, EmptyIndexAndCountBeyondTheFile) {
   empty.fileList({functionKey(2), functionKey(5), functionKey(6), functionKey(7), kKeyTab,
                   kKeyPgDn, functionKey(3), kKeyEnter, kKeyEsc});
   for (int rr = 7; rr <= 18; ++rr) EXPECT_EQ("", rowText(empty.at(8), rr)) << rr;
-  EXPECT_EQ(0, empty.editor.state.taggedCount);
+  EXPECT_EQ(0, empty.editor.state.model.taggedCount);
   EXPECT_EQ(testing::buildIndex({}, {}), empty.bytes());
   EXPECT_FALSE(empty.editor.failed);
 
@@ -284,7 +284,7 @@ TEST(FileListTest, EmptyIndexAndCountBeyondTheFile) {
   EXPECT_EQ(8, over.at(3).cursor.row);
   EXPECT_EQ("", rowText(over.at(3), 9));
   EXPECT_EQ(8, over.at(4).cursor.row);
-  EXPECT_EQ(21, over.editor.state.taggedCount);
+  EXPECT_EQ(21, over.editor.state.model.taggedCount);
   // No paths (the table would lie beyond the file): F6 changes nothing.
   EXPECT_EQ(claims, over.bytes());
   EXPECT_FALSE(over.editor.failed);
@@ -318,8 +318,8 @@ TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
     // F6: refused, the path and the tag count stay.
     EXPECT_EQ(c.message, rowText(r.at(13), 18));
     EXPECT_EQ(listLine(1, true, "123.TXT░░░░░", "C:\\FILES\\"), rowText(r.at(13), 8));
-    EXPECT_EQ(1, r.editor.state.pathTagCounts[0]);
-    EXPECT_EQ(0, r.editor.state.pathTagCounts[1]);
+    EXPECT_EQ(1, r.editor.state.model.pathTagCounts[0]);
+    EXPECT_EQ(0, r.editor.state.model.pathTagCounts[1]);
     EXPECT_EQ(twelveEntries(), r.bytes());
     EXPECT_FALSE(r.editor.failed);
   }
@@ -331,12 +331,12 @@ TEST(FileListTest, RenamingATaggedEntryMovesItsLetterCount) {
   r.script.addText("mine.txt");
   r.script.addKeys({kKeyEnter, kKeyEsc});
   r.fileList({});
-  const auto& tagged = r.editor.state.letterTable.column[kTaggedColumn];
+  const auto& tagged = r.editor.state.model.taggedBounds;
   EXPECT_EQ(0, tagged[1]);   // none before A any more
   EXPECT_EQ(0, tagged[13]);  // none before M
   EXPECT_EQ(1, tagged[14]);  // one in M
   EXPECT_EQ(1, tagged[27]);
-  EXPECT_EQ(1, r.editor.state.taggedCount);
+  EXPECT_EQ(1, r.editor.state.model.taggedCount);
 }
 
 TEST(FileListTest, PagingALargestIndexReadsOnlyItsPages) {
@@ -358,8 +358,8 @@ TEST(FileListTest, PagingALargestIndexReadsOnlyItsPages) {
             rowText(r.script.shown(), 12));
 
   r.fileList({functionKey(7), kKeyEsc});
-  EXPECT_EQ(65535, r.editor.state.taggedCount);
-  EXPECT_EQ(21845, r.editor.state.pathTagCounts[2]);
+  EXPECT_EQ(65535, r.editor.state.model.taggedCount);
+  EXPECT_EQ(21845, r.editor.state.model.pathTagCounts[2]);
 }
 
 TEST(EditorListsTest, MainMenuItemsTwoAndThree) {

@@ -14,7 +14,10 @@
 #include "core/index_format.h"
 #include "edit/edit_tool.h"
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
+#include "edit/file_list.h"
+#include "edit/path_list.h"
+#include "edit/tagging.h"
+#include "edit/writers.h"
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -111,7 +114,7 @@ struct ListRun {
         countingHost(countReads ? std::make_unique<Host>(*counting, m.console) : nullptr),
         editor(countReads ? *countingHost : m.host, screen) {
     m.fs.addFile("MAIN.IDX", bytes);
-    editor.state.indexName = "MAIN.IDX";
+    editor.state.model.indexName = "MAIN.IDX";
     EXPECT_TRUE(loadIndex(editor));
   }
   void fileList(const std::vector<int>& keys) {

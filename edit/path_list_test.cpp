@@ -33,7 +33,7 @@ TEST(PathListTest, ScreenCellForCell) {
   std::vector<std::string> paths;
   for (int n = 1; n <= 12; ++n) paths.push_back("C:\\AREA" + std::to_string(n) + "\\");
   ListRun r(indexWithPaths(paths));
-  tagEntry(r.editor.state, 'B', 1, 1, kTagSet);
+  tagEntry(r.editor.state.model, 'B', 1, 1, TagChange::kSet);
   r.pathList({kKeyDown, kKeyPgDn, kKeyEsc});
   const ScreenImage& s = r.at(0);
   EXPECT_EQ(row({{35, "Edit Paths"}}), rowText(s, 6));
@@ -76,8 +76,8 @@ TEST(PathListTest, EditsAreStoredInTheirNormalForm) {
   EXPECT_EQ(indexWithPaths({}), r.bytes().substr(0, 128 + 2 * 13));
   // Memory holds what the file holds.
   for (size_t n = 0; n < 8; ++n)
-    EXPECT_EQ(expected.substr(n * 64, 64),
-              std::string(r.editor.state.paths[n].bytes.begin(), r.editor.state.paths[n].bytes.end()))
+    EXPECT_EQ(expected.substr(n * 64, 64), std::string(r.editor.state.model.paths[n].bytes.begin(),
+                                                       r.editor.state.model.paths[n].bytes.end()))
         << n;
   // Typed in lower case, shown in upper case.
   EXPECT_EQ(row({{1, "    1: D:\\NEW\\FILES"}, {74, "     0"}}), rowText(r.at(14), 8));
@@ -149,8 +149,8 @@ TEST(PathListTest, NoPathsAndAFailedWrite) {
     EXPECT_EQ("The paths were not saved.  Press any key.", rowText(s, 19));
     EXPECT_EQ(0u, r.script.keysLeft());
     EXPECT_EQ(bytes, r.bytes());
-    EXPECT_EQ("C:\\MORE", pathText(r.editor.state.paths[1]));
-    EXPECT_EQ("C:\\FILES\\", pathText(r.editor.state.paths[0]));
+    EXPECT_EQ("C:\\MORE", pathText(r.editor.state.model.paths[1]));
+    EXPECT_EQ("C:\\FILES\\", pathText(r.editor.state.model.paths[0]));
     EXPECT_FALSE(r.editor.failed);
   }
 }

@@ -4,11 +4,13 @@
 // name) or as a bare name or filespec; blank lines name nothing. Of a
 // report only the labelled lines of a two-index run whose label is the
 // edited index's file name count.
+#include "edit/tag_imports.h"
+
 #include <string>
 
+#include "core/report_line.h"
 #include "core/text_file.h"
 #include "core/tool_frame.h"
-#include "core/report_line.h"
 #include "edit/edit_field.h"
 #include "edit/keys.h"
 #include "edit/tagging.h"
@@ -46,7 +48,8 @@ bool tagReportLine(Editor& editor, File& index, std::string_view line) {
   // drive and folder the editor was started with: the file name decides.
   const EditorState& state = editor.state;
   ReportLineFields fields;
-  if (!readLabelledLine(line, &fields) || fields.label != state.indexBase + state.indexExt)
+  if (!readLabelledLine(line, &fields) ||
+      fields.label != state.model.indexBase + state.model.indexExt)
     return true;
   return tagInPath(editor, index, fields.name, fields.path);
 }
@@ -57,9 +60,9 @@ void runImport(Editor& editor, File& index, bool dupsReport) {
   std::string name;
   for (;;) {
     screen.printAt(9, 1, "Enter FileName: ", kLightGreen);
-    FieldResult field = editField(screen, state.importName, 60, 9, 17, kPromptKeys,
-                                  kPromptKeys, true);
-    state.importName = field.value;
+    FieldResult field =
+        editField(screen, state.typed.importName, 60, 9, 17, kPromptKeys, kPromptKeys, true);
+    state.typed.importName = field.value;
     if (field.lastKey == kKeyEsc) return;
     name = trimmed(field.value);
     if (openForReadingTest(editor.host, name)) break;

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
+#include "edit/file_list.h"
 #include "edit/keys.h"
+#include "edit/path_list.h"
+#include "edit/tagging.h"
+#include "edit/writers.h"
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -21,7 +24,7 @@ namespace testing {
 struct EditorOnIndex {
   explicit EditorOnIndex(const std::string& indexBytes, const std::string& name = "MAIN.IDX") {
     m.fs.addFile(name, indexBytes);
-    editor.state.indexName = name;
+    editor.state.model.indexName = name;
     EXPECT_TRUE(loadIndex(editor));
     editor.state.loadState = LoadState::kLoaded;
   }
@@ -32,21 +35,19 @@ struct EditorOnIndex {
 
   std::vector<uint32_t> tagged() const {
     std::vector<uint32_t> numbers;
-    for (uint32_t n = 0; n < editor.state.fileCount; ++n)
-      if (editor.state.tags.test(n)) numbers.push_back(n);
+    for (uint32_t n = 0; n < editor.state.model.fileCount; ++n)
+      if (editor.state.model.tags.test(n)) numbers.push_back(n);
     return numbers;
   }
   // The three counts that tagEntry keeps agree with the tag bits.
   void expectCountsInStep() const {
     const EditorState& s = editor.state;
-    EXPECT_EQ(static_cast<int32_t>(tagged().size()), s.taggedCount);
-    EXPECT_EQ(s.taggedCount,
-              std::accumulate(s.pathTagCounts.begin(), s.pathTagCounts.end(), 0));
-    EXPECT_EQ(s.taggedCount, s.letterTable.column[kTaggedColumn][27]);
+    EXPECT_EQ(static_cast<int32_t>(tagged().size()), s.model.taggedCount);
+    EXPECT_EQ(s.model.taggedCount,
+              std::accumulate(s.model.pathTagCounts.begin(), s.model.pathTagCounts.end(), 0));
+    EXPECT_EQ(s.model.taggedCount, s.model.taggedBounds[27]);
   }
-  void tag(uint32_t entryNo) {
-    tagEntry(editor.state, 'A', 0, entryNo, kTagSet);
-  }
+  void tag(uint32_t entryNo) { tagEntry(editor.state.model, 'A', 0, entryNo, TagChange::kSet); }
   const ScreenImage& now() const { return screen.image(); }
 
   MemoryHost m;

@@ -6,15 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/close_match.h"
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "core/index_file.h"
-#include "core/close_match.h"
 #include "edit/edit_field.h"
-#include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
 #include "edit/index_chooser.h"
 #include "edit/keys.h"
+#include "edit/tag_imports.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
@@ -34,8 +33,8 @@ bool sameNames(const EditorState& state, const FileEntry& current, const FileEnt
   return state.closeMatch ? isCloseMatch(current.name, other.name) : current.name == other.name;
 }
 
-void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, int mode) {
-  tagEntry(state, entry.name, pathOf(entry), entryNo, mode);
+void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, TagChange change) {
+  tagEntry(state.model, entry.name, pathOf(entry), entryNo, change);
 }
 
 void passProgress(Editor& editor, uint32_t entryNo) {
@@ -45,7 +44,7 @@ void passProgress(Editor& editor, uint32_t entryNo) {
 
 bool readFailed(Editor& editor, const RecordReader& reader) {
   if (reader.ok()) return false;
-  editor.fail("read", editor.state.indexName, reader.error());
+  editor.fail("read", editor.state.model.indexName, reader.error());
   return true;
 }
 
@@ -63,8 +62,8 @@ bool readEntryAt(File& index, uint32_t n, FileEntry* entry, std::string* err) {
 
 // The entries of letter group g of the edited index, kept inside 0..count.
 void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end) {
-  const auto& column = state.letterTable.column[kIndexColumn];
-  int64_t count = state.fileCount;
+  const LetterBounds& column = state.model.bounds;
+  int64_t count = state.model.fileCount;
   *start = static_cast<uint32_t>(std::clamp<int64_t>(column[g], 0, count));
   *end = static_cast<uint32_t>(std::clamp<int64_t>(column[g + 1], 0, count));
 }
@@ -79,15 +78,15 @@ bool tagDuplicates(Editor& editor, File& index) {
   int64_t pending = 0;   // the group's first entry while untagged, else -1
   RecordReader reader(index, 0);
   uint32_t c = 0;
-  for (; c < state.fileCount && reader.next(&current); ++c) {
+  for (; c < state.model.fileCount && reader.next(&current); ++c) {
     if (inGroup && sameNames(state, current, first)) {
       if (pending >= 0 && (state.tagFirst || state.closeMatch)) {
-        tag(state, first, static_cast<uint32_t>(pending), kTagSet);
+        tag(state, first, static_cast<uint32_t>(pending), TagChange::kSet);
         pending = -1;
       }
-      tag(state, current, c, kTagSet);
+      tag(state, current, c, TagChange::kSet);
     } else {
-      if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, kTagToggle);
+      if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
       first = current;
       inGroup = true;
       pending = c;
@@ -96,7 +95,7 @@ bool tagDuplicates(Editor& editor, File& index) {
     previous = current;
   }
   if (readFailed(editor, reader)) return false;
-  if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, kTagToggle);
+  if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
   return true;
 }
 
@@ -107,7 +106,7 @@ bool tagDuplicatesByIndex(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   std::string name;
-  ChooseResult chosen = chooseIndex(editor, state.indexDrive + state.indexDir, name);
+  ChooseResult chosen = chooseIndex(editor, state.model.indexDrive + state.model.indexDir, name);
   // The chooser's legend goes; the file list draws its own on return.
   screen.clearBox(23, 4, 24, 77, kLightGrey);
   if (chosen != ChooseResult::kChosen || name.empty()) return true;
@@ -119,15 +118,17 @@ bool tagDuplicatesByIndex(Editor& editor, File& index) {
     editor.fail("open", name, err);
     return false;
   }
-  if (!readIndexHeader(state, *second, 2, &err)) {
+  IndexInfo info;
+  if (!readIndexInfo(*second, &info, &err)) {
     editor.fail("read", name, err);
     return false;
   }
-  const auto& column2 = state.letterTable.column[kSecondIndexColumn];
+  state.secondBounds = info.bounds;
+  const LetterBounds& column2 = state.secondBounds;
   std::vector<FileEntry> bucket;
   for (int g = 0; g < kGroupCount; ++g) {
     int64_t c2 = int64_t{column2[g + 1]} - column2[g];
-    if (c2 <= 0 || column2[g] < 0) continue;
+    if (c2 <= 0) continue;
     if (!readRecords(*second, static_cast<uint32_t>(column2[g]), static_cast<uint32_t>(c2),
                      &bucket, &err)) {
       editor.fail("read", name, err);
@@ -141,7 +142,7 @@ bool tagDuplicatesByIndex(Editor& editor, File& index) {
     for (uint32_t f = start; f < end && reader.next(&current); ++f) {
       for (size_t i = k0; i < bucket.size(); ++i) {
         if (sameNames(state, current, bucket[i])) {
-          tag(state, current, f, kTagSet);
+          tag(state, current, f, TagChange::kSet);
           k0 = i + 1;
           break;
         }
@@ -160,9 +161,9 @@ bool tagByFileSpec(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   screen.printAt(kFieldRow, 1, "Enter FileSpec: ", kLightGreen);
-  FieldResult field = editField(screen, state.specText, 12, kFieldRow, 17, kPromptKeys,
-                                kPromptKeys, true);
-  state.specText = field.value;
+  FieldResult field =
+      editField(screen, state.typed.specText, 12, kFieldRow, 17, kPromptKeys, kPromptKeys, true);
+  state.typed.specText = field.value;
   if (field.lastKey == kKeyEsc) return true;
   bool ok = tagMatching(editor, index, field.value, kAnyPath);
   // The Esc that stopped a scan is left at the keyboard for the imports;
@@ -181,7 +182,7 @@ bool askPathNumber(Editor& editor, std::string& text, int col, int64_t* number) 
     text = field.value;
     if (field.lastKey == kKeyEsc) return false;
     *number = int64_t{numericValue(text)} - 1;
-    if (*number >= 0 && *number <= editor.state.pathCount - 1) return true;
+    if (*number >= 0 && *number <= editor.state.model.pathCount - 1) return true;
     editor.screen.beep(4096, 10);
   }
 }
@@ -192,17 +193,17 @@ bool tagByPathNumber(Editor& editor, File& index) {
   Screen& screen = editor.screen;
   screen.printAt(kFieldRow, 1, "From Path Number:       to Path Number: ", kLightGreen);
   int64_t from, to;
-  if (!askPathNumber(editor, state.fromPathText, 19, &from)) return true;
-  if (!askPathNumber(editor, state.toPathText, 41, &to)) return true;
+  if (!askPathNumber(editor, state.typed.fromPathText, 19, &from)) return true;
+  if (!askPathNumber(editor, state.typed.toPathText, 41, &to)) return true;
   screen.printAt(kTitleRow, 1,
                  "Tagging Files in Paths: " + std::to_string(from + 1) + " - " +
                      std::to_string(to + 1),
                  kLightGreen);
   RecordReader reader(index, 0);
   FileEntry entry;
-  for (uint32_t n = 0; n < state.fileCount && reader.next(&entry); ++n) {
+  for (uint32_t n = 0; n < state.model.fileCount && reader.next(&entry); ++n) {
     int32_t p = pathOf(entry);
-    if (from <= p && p <= to) tag(state, entry, n, kTagSet);
+    if (from <= p && p <= to) tag(state, entry, n, TagChange::kSet);
     passProgress(editor, n);
   }
   return !readFailed(editor, reader);
@@ -211,15 +212,15 @@ bool tagByPathNumber(Editor& editor, File& index) {
 }  // namespace
 
 void showTagProgress(Editor& editor, uint32_t entryNo) {
-  editor.screen.printAt(kProgressRow, 1,
-                        formatCount(int64_t{entryNo} + 1, 7) + "  " +
-                            formatCount(editor.state.taggedCount, 7),
-                        kYellow);
+  editor.screen.printAt(
+      kProgressRow, 1,
+      formatCount(int64_t{entryNo} + 1, 7) + "  " + formatCount(editor.state.model.taggedCount, 7),
+      kYellow);
 }
 
 int32_t findPath(const EditorState& state, const std::string& path) {
-  for (size_t i = 0; i < state.paths.size(); ++i)
-    if (pathText(state.paths[i]) == path) return static_cast<int32_t>(i);
+  for (size_t i = 0; i < state.model.paths.size(); ++i)
+    if (pathText(state.model.paths[i]) == path) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -230,7 +231,7 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
   bool exact = std::find(mask.packed.begin(), mask.packed.end(), '?') == mask.packed.end();
   screen.printAt(kTitleRow, 1, "Tagging Files matching: " + mask.display, kLightGreen);
 
-  uint32_t start = 0, end = state.fileCount;
+  uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   if (end <= start) return true;
   auto passes = [&](const FileEntry& entry) {
@@ -257,11 +258,11 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
     for (uint32_t n = lo; err.empty() && n < end; ++n) {
       if (!readEntryAt(index, n, &entry, &err) || entry.name != mask.packed) break;
       if (!passes(entry)) continue;
-      tag(state, entry, n, kTagSet);
+      tag(state, entry, n, TagChange::kSet);
       if (pathFilter < 0) break;
     }
     if (!err.empty()) {
-      editor.fail("read", state.indexName, err);
+      editor.fail("read", state.model.indexName, err);
       return false;
     }
     return true;
@@ -270,7 +271,8 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
   RecordReader reader(index, start);
   FileEntry entry;
   for (uint32_t n = start; n < end && reader.next(&entry); ++n) {
-    if (matchPackedName(mask.packed, entry.name) && passes(entry)) tag(state, entry, n, kTagSet);
+    if (matchPackedName(mask.packed, entry.name) && passes(entry))
+      tag(state, entry, n, TagChange::kSet);
     showTagProgress(editor, n);
     if ((n - start) % kShowEvery == 0 && screen.keyWaiting() == kKeyEsc) break;
   }
@@ -280,9 +282,9 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
 void runTagOperation(Editor& editor, int item) {
   EditorState& state = editor.state;
   std::string err;
-  std::unique_ptr<File> index = openFile(editor.host, state.indexName, OpenMode::kRead, &err);
+  std::unique_ptr<File> index = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
   if (!index) {
-    editor.fail("open", state.indexName, err);
+    editor.fail("open", state.model.indexName, err);
     return;
   }
   switch (item) {
@@ -294,7 +296,7 @@ void runTagOperation(Editor& editor, int item) {
     case 6: runImport(editor, *index, true); break;
     default: break;
   }
-  state.taggedText = countText(state.taggedCount, 6);
+  state.taggedText = countText(state.model.taggedCount, 6);
 }
 
 }  // namespace vorla

@@ -57,7 +57,7 @@ TEST(TagDuplicatesTest, GroupsByExactAndCloseMatch) {
     e.editor.state.closeMatch = c.closeMatch;
     runTagOperation(e.editor, 1);
     EXPECT_EQ(c.tags, e.tagged());
-    EXPECT_EQ(c.perPath, e.editor.state.pathTagCounts);
+    EXPECT_EQ(c.perPath, e.editor.state.model.pathTagCounts);
     e.expectCountsInStep();
     EXPECT_EQ("Tagging Duplicate Files", rowText(e.now(), 11));
     EXPECT_EQ(std::string(23, 'g'), rowColours(e.now(), 11));
@@ -96,7 +96,7 @@ TEST(TagDuplicatesByIndexTest, EachEntryOfTheSecondIndexServesOnce) {
     EXPECT_EQ("Tagging Duplicate Files in SECOND.IDX", rowText(e.now(), 11));
     EXPECT_EQ("", rowText(e.now(), 24));  // the chooser's legend is gone
     // Its header went to column 1 of the letter table.
-    EXPECT_EQ(4, e.editor.state.letterTable.column[kSecondIndexColumn][27]);
+    EXPECT_EQ(4, e.editor.state.secondBounds[27]);
   }
 
   // Esc in the chooser tags nothing.
@@ -182,11 +182,11 @@ TEST(TagMatchingTest, BisectionFindsEveryNameAndOnlyInItsPath) {
     std::string fileSpec = displayName(sorted[n].name);
     int32_t path = sorted[n].pathNumber;
     ASSERT_TRUE(tagMatching(e.editor, *index, fileSpec, (path + 1) % 3));
-    EXPECT_FALSE(e.editor.state.tags.test(n)) << fileSpec;
+    EXPECT_FALSE(e.editor.state.model.tags.test(n)) << fileSpec;
     ASSERT_TRUE(tagMatching(e.editor, *index, fileSpec, path));
-    EXPECT_TRUE(e.editor.state.tags.test(n)) << fileSpec;
+    EXPECT_TRUE(e.editor.state.model.tags.test(n)) << fileSpec;
   }
-  EXPECT_EQ(97, e.editor.state.taggedCount);
+  EXPECT_EQ(97, e.editor.state.model.taggedCount);
   e.expectCountsInStep();
 }
 
@@ -291,7 +291,7 @@ TEST(TagByFileListTest, MissingFileAskedAgainAndEsc) {
   EXPECT_EQ("File Not Found!", rowText(notFound, 11));
   EXPECT_EQ(std::string(15, 'r'), rowColours(notFound, 11));
   EXPECT_EQ("", rowText(e.script.atKey(10), 11));
-  EXPECT_EQ("LIST.TXT" + std::string(52, ' '), e.editor.state.importName);
+  EXPECT_EQ("LIST.TXT" + std::string(52, ' '), e.editor.state.typed.importName);
 
   // Esc at "File Not Found!" stops; so does Esc between lines.
   EditorOnIndex stop(specIndex());
@@ -417,7 +417,7 @@ TEST(TagOperationTest, AnIndexThatCannotBeReadEndsTheRun) {
   runTagOperation(d.editor, 3);
   EXPECT_FALSE(d.editor.failed);
   EXPECT_EQ((Tags{0, 1, 2, 3}), d.tagged());
-  EXPECT_EQ(4, d.editor.state.taggedCount);
+  EXPECT_EQ(4, d.editor.state.model.taggedCount);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string sixPathIndex() {
 }
 
 void tagAt(EditorOnIndex& e, uint32_t n, const char* name, int32_t path) {
-  tagEntry(e.editor.state, testing::packName(name), path, n, kTagSet);
+  tagEntry(e.editor.state.model, testing::packName(name), path, n, TagChange::kSet);
 }
 
 TEST(WriteTaggedTest, OnlyTheUsedPathsRenumbered) {
@@ -39,13 +39,12 @@ TEST(WriteTaggedTest, OnlyTheUsedPathsRenumbered) {
     tagAt(e, 2, "C.ZIP", 5);
     tagAt(e, 3, "D.ZIP", 2);
     // As after F5/F6 on a tagged entry: the counts say paths 0 and 1.
-    if (countsLie) e.editor.state.pathTagCounts = {2, 1, 0, 0, 0, 0};
+    if (countsLie) e.editor.state.model.pathTagCounts = {2, 1, 0, 0, 0, 0};
     e.keys("new.idx\r");
     writeTaggedToNewIndex(e.editor);
     EXPECT_EQ(testing::buildIndex({entry("A.ZIP", 0), entry("C.ZIP", 1), entry("D.ZIP", 0)},
                                   {"C:\\P2\\", "C:\\P5\\"}),
               e.m.fs.contents("NEW.IDX"));
-    EXPECT_EQ((std::vector<int16_t>{-1, -1, 0, -1, -1, 1}), e.editor.state.pathMap);
     // Tags and the edited index stay as they were.
     EXPECT_EQ((std::vector<uint32_t>{0, 2, 3}), e.tagged());
     EXPECT_EQ(sixPathIndex(), e.m.fs.contents("MAIN.IDX"));
@@ -179,7 +178,7 @@ TEST(WriteTaggedTest, AFailedNewIndexLeavesNothingAndKeepsTheTags) {
     EXPECT_EQ(c.message, row.substr(0, std::string(c.message).size()));
     EXPECT_EQ(before, e.m.fs.fileNames());
     EXPECT_FALSE(e.editor.failed);
-    EXPECT_EQ(1, e.editor.state.taggedCount);
+    EXPECT_EQ(1, e.editor.state.model.taggedCount);
     EXPECT_EQ(0u, e.script.keysLeft());
   }
 }
@@ -301,9 +300,9 @@ TEST(WriteTaggedTest, ATargetOnAnUnmappedDriveCannotBeCreated) {
   ScriptBackend script;
   Screen screen(script);
   Editor editor(m.host, screen);
-  editor.state.indexName = "C:\\MAIN.IDX";
+  editor.state.model.indexName = "C:\\MAIN.IDX";
   ASSERT_TRUE(loadIndex(editor));
-  tagEntry(editor.state, testing::packName("E.ZIP"), 0, 4, kTagSet);
+  tagEntry(editor.state.model, testing::packName("E.ZIP"), 0, 4, TagChange::kSet);
   script.addText("Q:\\NEW.IDX\rx");
   writeTaggedToNewIndex(editor);
   std::string row = rowText(script.atKey(script.keyReads() - 1), 12);
@@ -320,8 +319,8 @@ TEST(DeleteTaggedTest, MainMenuReloadsAfterItemSix) {
   e.codes({kKeyEsc});
   EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor));
   EXPECT_EQ(testing::buildIndex({entry("B", 0)}, {"C:\\P1\\"}), e.m.fs.contents("NEW.IDX"));
-  EXPECT_EQ(3u, e.editor.state.fileCount);
-  EXPECT_EQ(0, e.editor.state.taggedCount);
+  EXPECT_EQ(3u, e.editor.state.model.fileCount);
+  EXPECT_EQ(0, e.editor.state.model.taggedCount);
   const ScreenImage& breakdown = e.script.atKey(e.script.keyReads() - 2);
   EXPECT_EQ("Tagged Files: 0", rowText(breakdown, 13));
   EXPECT_NE(std::string::npos, rowText(breakdown, 21).find("3"));
