@@ -114,24 +114,18 @@ void showStatusLine(Editor& editor) {
   editor.screen.printAt(21, 72, countText(state.model.pathCount, 6), kYellow);
 }
 
-bool loadIndex(Editor& editor) {
+Failure loadIndex(Editor& editor) {
   EditorState& state = editor.state;
   std::string err;
   std::unique_ptr<File> file = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!file) {
-    editor.fail("open", state.model.indexName, err);
-    return false;
-  }
-  if (!readIndexHeader(state.model, *file, &err)) {
-    editor.fail("read", state.model.indexName, err);
-    return false;
-  }
+  if (!file) return {"open", state.model.indexName, err};
+  if (!readIndexHeader(state.model, *file, &err)) return {"read", state.model.indexName, err};
   file.reset();
   splitIndexName(state.model);
   showStatusLine(editor);
   resetTags(state.model);
   state.taggedText = countText(0, 6);
-  return true;
+  return {};
 }
 
 void showMatchOptions(Editor& editor) {
@@ -175,13 +169,14 @@ void showBreakdown(Editor& editor, int row) {
   }
 }
 
-MenuEnd runMainMenu(Editor& editor) {
+MenuEnd runMainMenu(Editor& editor, Failure* failure) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   for (;;) {
     drawMainMenu(screen);
     if (state.loadState == LoadState::kLoadPending) {
-      if (!loadIndex(editor)) return MenuEnd::kFailed;
+      *failure = loadIndex(editor);
+      if (failure->failed()) return MenuEnd::kFailed;
       state.loadState = LoadState::kLoaded;
     }
     MenuKey item = MenuKey::kNone;
@@ -222,8 +217,8 @@ MenuEnd runMainMenu(Editor& editor) {
         }
         break;
       }
-      case MenuKey::kFiles: runFileList(editor); break;
-      case MenuKey::kPaths: runPathList(editor); break;
+      case MenuKey::kFiles: *failure = runFileList(editor); break;
+      case MenuKey::kPaths: *failure = runPathList(editor); break;
       case MenuKey::kBreakdown:
         showBreakdown(editor, 6);
         screen.readKey();
@@ -238,7 +233,7 @@ MenuEnd runMainMenu(Editor& editor) {
       case MenuKey::kNone:
       case MenuKey::kLeave: break;
     }
-    if (editor.failed) return MenuEnd::kFailed;
+    if (failure->failed()) return MenuEnd::kFailed;
   }
 }
 

@@ -14,9 +14,9 @@ namespace vorla {
 // (rows 20-25) with its labels.
 void drawStartScreen(Editor& editor);
 
-// Reads the index named by indexName: letter table, path table, status
-// line; clears every tag. False (and editor.failed) when it cannot be read.
-bool loadIndex(Editor& editor);
+// Reads the index named by indexName: letter bounds, path table, status
+// line; clears every tag.
+Failure loadIndex(Editor& editor);
 void showStatusLine(Editor& editor);
 
 // Row 19: "Tag First:" and "Close Match:" with ON or OFF.
@@ -28,9 +28,9 @@ void showBreakdown(Editor& editor, int row);
 enum class MenuEnd {
   kEsc,           // the user left; status 0
   kNoIndexFiles,  // the chooser's folder holds no index; status 1
-  kFailed,        // editor.failed says what; status 1
+  kFailed,        // *failure says what; status 1
 };
-MenuEnd runMainMenu(Editor& editor);
+MenuEnd runMainMenu(Editor& editor, Failure* failure);
 
 }  // namespace vorla
 

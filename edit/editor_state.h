@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/failure.h"
 #include "edit/index_model.h"
 #include "edit/screen.h"
 #include "platform/host.h"
@@ -46,24 +47,13 @@ struct EditorState {
 };
 
 // The editor as its screens reach it: the host's files, the screen and
-// the shared state, and the failure that ends the run, if any.
+// the shared state. A file operation that fails where the run cannot go
+// on returns a Failure up to the main menu, which ends the run with it.
 struct Editor {
   Editor(Host& h, Screen& s) : host(h), screen(s) {}
   Host& host;
   Screen& screen;
   EditorState state;
-
-  // A file operation that failed: the main menu ends the run with status 1
-  // and the report goes to standard error once the terminal is restored.
-  bool failed = false;
-  std::string failedAction, failedName, failedReason;
-  void fail(const std::string& action, const std::string& name, const std::string& reason) {
-    if (failed) return;
-    failed = true;
-    failedAction = action;
-    failedName = name;
-    failedReason = reason;
-  }
 };
 
 // A count trimmed and left-aligned in `columns` columns: "1,234 ".

@@ -101,21 +101,21 @@ class FileListScreen {
  public:
   explicit FileListScreen(Editor& editor)
       : editor_(editor), screen_(editor.screen), state_(editor.state) {}
-  void run();
+  Failure run();
 
  private:
-  bool open();
+  Failure open();
   int32_t lastPos() const { return static_cast<int32_t>(entries_) - 1; }
-  void drawPage(int32_t page);
+  Failure drawPage(int32_t page);
   void drawTagMark(int line, uint32_t n);
   bool writeEntry(uint32_t n, const FileEntry& entry);
   void rename(int line, const std::string& editName);
   void moveToPath(int line, int delta);
   void nextTag(int direction);
-  void flipAll();
-  void tagMenu();
-  // What the key does to the list; false when the list is left.
-  bool onKey(int& key, int line);
+  Failure flipAll();
+  Failure tagMenu();
+  // What the key does to the list; *leave when the list is left.
+  Failure onKey(int& key, int line, bool* leave);
 
   Editor& editor_;
   Screen& screen_;
@@ -130,7 +130,7 @@ class FileListScreen {
   bool messageShown_ = false;
 };
 
-bool FileListScreen::open() {
+Failure FileListScreen::open() {
   std::string err;
   file_ = openFile(editor_.host, state_.model.indexName, OpenMode::kReadWrite, &err);
   writable_ = file_ != nullptr;
@@ -138,21 +138,15 @@ bool FileListScreen::open() {
     // A read-only index (a CD-ROM's) can still be browsed and tagged.
     writeRefusal_ = err;
     file_ = openFile(editor_.host, state_.model.indexName, OpenMode::kRead, &err);
-    if (!file_) {
-      editor_.fail("open", state_.model.indexName, err);
-      return false;
-    }
+    if (!file_) return {"open", state_.model.indexName, err};
   }
   uint64_t length = 0;
-  if (!file_->size(&length, &err)) {
-    editor_.fail("read", state_.model.indexName, err);
-    return false;
-  }
+  if (!file_->size(&length, &err)) return {"read", state_.model.indexName, err};
   // A header that claims more entries than the file holds: the list ends
   // with the last whole entry.
   uint64_t whole = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
   entries_ = static_cast<uint32_t>(std::min<uint64_t>(whole, state_.model.fileCount));
-  return true;
+  return {};
 }
 
 void FileListScreen::drawTagMark(int line, uint32_t n) {
@@ -163,14 +157,13 @@ void FileListScreen::drawTagMark(int line, uint32_t n) {
     screen_.printAt(kFirstListRow + line, kTagColumn, ": ", kLightGrey);
 }
 
-void FileListScreen::drawPage(int32_t page) {
+Failure FileListScreen::drawPage(int32_t page) {
   uint32_t first = static_cast<uint32_t>(page) * kPageSize;
   std::vector<FileEntry> read;
   std::string err;
   if (first < entries_ &&
       !readRecords(*file_, first, std::min<uint32_t>(kPageSize, entries_ - first), &read, &err)) {
-    editor_.fail("read", state_.model.indexName, err);
-    return;
+    return {"read", state_.model.indexName, err};
   }
   for (int k = 0; k < kPageSize; ++k) {
     int row = kFirstListRow + k;
@@ -187,6 +180,7 @@ void FileListScreen::drawPage(int32_t page) {
       screen_.printAt(row, 1, std::string(kScreenColumns, ' '), kKeepColour);
     }
   }
+  return {};
 }
 
 bool FileListScreen::writeEntry(uint32_t n, const FileEntry& entry) {
@@ -255,19 +249,20 @@ void FileListScreen::nextTag(int direction) {
 }
 
 // F7: every entry the file holds, read one after another.
-void FileListScreen::flipAll() {
+Failure FileListScreen::flipAll() {
   screen_.printAt(kMessageRow, 1, "Wait....", kWhite);
   screen_.show();
   RecordReader reader(*file_, 0);
   FileEntry entry;
   for (uint32_t n = 0; n < entries_ && reader.next(&entry); ++n)
     tagEntry(state_.model, entry.name, pathNumberOf(entry), n, TagChange::kToggle);
-  if (!reader.ok()) editor_.fail("read", state_.model.indexName, reader.error());
   drawnPage_ = -1;
   screen_.printAt(kMessageRow, 1, std::string(8, ' '), kKeepColour);
+  if (!reader.ok()) return {"read", state_.model.indexName, reader.error()};
+  return {};
 }
 
-void FileListScreen::tagMenu() {
+Failure FileListScreen::tagMenu() {
   screen_.clearBox(6, 1, 18, 80, kLightGrey);
   screen_.clearBox(23, 4, 24, 77, kLightGrey);
   screen_.printAt(24, 5,
@@ -281,16 +276,14 @@ void FileListScreen::tagMenu() {
       case TagMenuKey::kToggleCloseMatch: state_.closeMatch = !state_.closeMatch; break;
       case TagMenuKey::kToggleTagFirst: state_.tagFirst = !state_.tagFirst; break;
       case TagMenuKey::kNone: screen_.beep(4096, 10); break;
-      case TagMenuKey::kLeave: return;
-      default:
-        runTagOperation(editor_, static_cast<int>(action));  // kItem1 is 1
-        return;
+      case TagMenuKey::kLeave: return {};
+      default: return runTagOperation(editor_, static_cast<int>(action));  // kItem1 is 1
     }
     showMatchOptions(editor_);
   }
 }
 
-bool FileListScreen::onKey(int& key, int line) {
+Failure FileListScreen::onKey(int& key, int line, bool* leave) {
   bool onEntry = entries_ != 0;
   switch (actionOf(kFileListKeys, key, ListKey::kNone)) {
     case ListKey::kNextTag: nextTag(1); break;
@@ -310,37 +303,33 @@ bool FileListScreen::onKey(int& key, int line) {
     case ListKey::kNextPath:
       if (onEntry) moveToPath(line, 1);
       break;
-    case ListKey::kFlipAll:
-      flipAll();
-      return !editor_.failed;
+    case ListKey::kFlipAll: return flipAll();
     case ListKey::kClearAll:
       resetTags(state_.model);
       drawnPage_ = -1;
       break;
     case ListKey::kTagMenu:
-      tagMenu();
-      if (editor_.failed) return false;
+      if (Failure failure = tagMenu(); failure.failed()) return failure;
       screen_.clearBox(6, 1, 18, 80, kLightGrey);
       showFileListHeader(editor_);
       drawnPage_ = -1;
       break;
-    case ListKey::kLeave: return false;
+    case ListKey::kLeave: *leave = true; break;
     case ListKey::kNone: break;
   }
-  return true;
+  return {};
 }
 
-void FileListScreen::run() {
+Failure FileListScreen::run() {
   showFileListHeader(editor_);
-  if (!open()) return;
+  if (Failure failure = open(); failure.failed()) return failure;
   for (;;) {
     state_.taggedText = countText(state_.model.taggedCount, 6);
     showMatchOptions(editor_);
     screen_.printAt(23, 45, state_.taggedText, kYellow);
     int32_t page = listPos_ / kPageSize;
     if (page != drawnPage_) {
-      drawPage(page);
-      if (editor_.failed) return;
+      if (Failure failure = drawPage(page); failure.failed()) return failure;
       drawnPage_ = page;
     }
 
@@ -363,7 +352,9 @@ void FileListScreen::run() {
         rename(line, field.value);
     }
 
-    if (!onKey(key, line)) return;
+    bool leave = false;
+    Failure failure = onKey(key, line, &leave);
+    if (failure.failed() || leave) return failure;
     moveListPosition(editor_, key, lastPos(), listPos_);
   }
 }
@@ -417,6 +408,6 @@ void showFileFailure(Editor& editor, const std::string& action, const std::strin
   editor.screen.printAt(kMessageRow, 1, text, kLightRed);
 }
 
-void runFileList(Editor& editor) { FileListScreen(editor).run(); }
+Failure runFileList(Editor& editor) { return FileListScreen(editor).run(); }
 
 }  // namespace vorla

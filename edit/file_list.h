@@ -22,8 +22,9 @@ PackedName fromEditName(const std::string& editName);
 // The tag operations call it again after their prompts.
 void showFileListHeader(Editor& editor);
 
-// Main menu item 2, "Display / Edit Files"; returns on Esc.
-void runFileList(Editor& editor);
+// Main menu item 2, "Display / Edit Files"; returns on Esc, or with the
+// failure that ends the run (an index that can no longer be read).
+Failure runFileList(Editor& editor);
 
 // A failed write on row 18 in light red: "Cannot write MAIN.IDX: reason".
 void showFileFailure(Editor& editor, const std::string& action, const std::string& reason);

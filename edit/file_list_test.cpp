@@ -270,7 +270,7 @@ TEST(FileListTest, EmptyIndexAndCountBeyondTheFile) {
   for (int rr = 7; rr <= 18; ++rr) EXPECT_EQ("", rowText(empty.at(8), rr)) << rr;
   EXPECT_EQ(0, empty.editor.state.model.taggedCount);
   EXPECT_EQ(testing::buildIndex({}, {}), empty.bytes());
-  EXPECT_FALSE(empty.editor.failed);
+  EXPECT_FALSE(empty.failure.failed());
 
   // 255 entries claimed, 21 whole ones in the file (the last 9 are path
   // bytes): the list ends at the 21st.
@@ -287,7 +287,7 @@ TEST(FileListTest, EmptyIndexAndCountBeyondTheFile) {
   EXPECT_EQ(21, over.editor.state.model.taggedCount);
   // No paths (the table would lie beyond the file): F6 changes nothing.
   EXPECT_EQ(claims, over.bytes());
-  EXPECT_FALSE(over.editor.failed);
+  EXPECT_FALSE(over.failure.failed());
 }
 
 TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
@@ -321,7 +321,7 @@ TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
     EXPECT_EQ(1, r.editor.state.model.pathTagCounts[0]);
     EXPECT_EQ(0, r.editor.state.model.pathTagCounts[1]);
     EXPECT_EQ(twelveEntries(), r.bytes());
-    EXPECT_FALSE(r.editor.failed);
+    EXPECT_FALSE(r.failure.failed());
   }
 }
 

@@ -115,15 +115,19 @@ struct ListRun {
         editor(countReads ? *countingHost : m.host, screen) {
     m.fs.addFile("MAIN.IDX", bytes);
     editor.state.model.indexName = "MAIN.IDX";
-    EXPECT_TRUE(loadIndex(editor));
+    EXPECT_FALSE(loadIndex(editor).failed());
   }
   void fileList(const std::vector<int>& keys) {
     script.addKeys(keys);
-    runFileList(editor);
+    keep(runFileList(editor));
   }
   void pathList(const std::vector<int>& keys) {
     script.addKeys(keys);
-    runPathList(editor);
+    keep(runPathList(editor));
+  }
+  // The first failure of the run.
+  void keep(const Failure& f) {
+    if (!failure.failed()) failure = f;
   }
   std::string storedName(uint32_t n) const {
     return bytes().substr(recordOffset(n), kPackedNameSize);
@@ -141,6 +145,7 @@ struct ListRun {
   ScriptBackend script;
   Screen screen{script};
   Editor editor;
+  Failure failure;
 };
 
 // The whole program on scripted keys, from the command line on.

@@ -62,23 +62,23 @@ void drawPathPage(Editor& editor, int32_t page) {
 
 // Reads the table back after a failed write, so that memory holds what the
 // file holds.
-void rereadPaths(Editor& editor, File& file) {
+Failure rereadPaths(Editor& editor, File& file) {
   EditorState& state = editor.state;
   std::string bytes(size_t{kPathEntrySize} * state.model.paths.size(), '\0');
   size_t got = 0;
   std::string err;
   if (!file.readAt(state.model.pathTableStart - 1, bytes.data(), bytes.size(), &got, &err)) {
-    editor.fail("read", state.model.indexName, err);
-    return;
+    return {"read", state.model.indexName, err};
   }
   for (size_t n = 0; n < state.model.paths.size() && (n + 1) * kPathEntrySize <= got; ++n)
     std::copy_n(bytes.begin() + n * kPathEntrySize, kPathEntrySize,
                 state.model.paths[n].bytes.begin());
+  return {};
 }
 
 // The whole table in its stored form. Unchanged tables are not written,
 // so that a read-only index can be looked at.
-void writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
+Failure writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
   EditorState& state = editor.state;
   std::vector<PathEntry> stored;
   for (const PathEntry& path : state.model.paths) stored.push_back(storedForm(path));
@@ -86,7 +86,7 @@ void writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
   for (size_t n = 0; same && n < stored.size(); ++n) same = stored[n].bytes == onEntry[n].bytes;
   if (same) {
     state.model.paths = stored;
-    return;
+    return {};
   }
 
   std::string bytes;
@@ -96,22 +96,19 @@ void writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
       openFile(editor.host, state.model.indexName, OpenMode::kReadWrite, &err);
   if (file && file->writeAt(state.model.pathTableStart - 1, bytes.data(), bytes.size(), &err)) {
     state.model.paths = stored;
-    return;
+    return {};
   }
   showFileFailure(editor, "write", err);
   editor.screen.printAt(19, 1, "The paths were not saved.  Press any key.", kLightCyan);
   editor.screen.readKey();
   if (!file) file = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!file) {
-    editor.fail("open", state.model.indexName, err);
-    return;
-  }
-  rereadPaths(editor, *file);
+  if (!file) return {"open", state.model.indexName, err};
+  return rereadPaths(editor, *file);
 }
 
 }  // namespace
 
-void runPathList(Editor& editor) {
+Failure runPathList(Editor& editor) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   const std::vector<PathEntry> onEntry = state.model.paths;
@@ -136,10 +133,7 @@ void runPathList(Editor& editor) {
       std::copy_n(field.value.begin(), kPathEntrySize, state.model.paths[pathPos].bytes.begin());
     }
     if (key == functionKey(3)) drawnPathPage = -1;
-    if (key == kKeyEsc) {
-      writePathTable(editor, onEntry);
-      return;
-    }
+    if (key == kKeyEsc) return writePathTable(editor, onEntry);
     moveListPosition(editor, key, state.model.pathCount - 1, pathPos);
   }
 }

@@ -8,8 +8,9 @@
 
 namespace vorla {
 
-// Returns after writing the path table.
-void runPathList(Editor& editor);
+// Returns after writing the path table; a failure only when the table can
+// no longer be read back.
+Failure runPathList(Editor& editor);
 
 }  // namespace vorla
 

@@ -122,7 +122,7 @@ TEST(PathListTest, NoPathsAndAFailedWrite) {
   none.pathList({kKeyDown, functionKey(3), kKeyEnter, 'x', kKeyEsc});
   for (int rr = 7; rr <= 19; ++rr) EXPECT_EQ("", rowText(none.at(4), rr)) << rr;
   EXPECT_EQ(testing::buildIndex({entry("A.ZIP", 0)}, {}), none.bytes());
-  EXPECT_FALSE(none.editor.failed);
+  EXPECT_FALSE(none.failure.failed());
 
   struct Case {
     const char* what;
@@ -151,7 +151,7 @@ TEST(PathListTest, NoPathsAndAFailedWrite) {
     EXPECT_EQ(bytes, r.bytes());
     EXPECT_EQ("C:\\MORE", pathText(r.editor.state.model.paths[1]));
     EXPECT_EQ("C:\\FILES\\", pathText(r.editor.state.model.paths[0]));
-    EXPECT_FALSE(r.editor.failed);
+    EXPECT_FALSE(r.failure.failed());
   }
 }
 

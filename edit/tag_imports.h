@@ -13,14 +13,14 @@ namespace vorla {
 // One line of a file list: a full path and name tags that file in that
 // path; a line without a backslash is a filespec for every path; a blank
 // line tags nothing.
-bool tagFileListLine(Editor& editor, File& index, std::string_view line);
+Failure tagFileListLine(Editor& editor, File& index, std::string_view line);
 // One line of a VORLA-DUPS report: only a labelled line whose label is the
 // edited index's file name (without drive and folder) tags anything, the
 // file it names in its path.
-bool tagReportLine(Editor& editor, File& index, std::string_view line);
+Failure tagReportLine(Editor& editor, File& index, std::string_view line);
 
 // Asks for the file's name and tags what each of its lines names.
-void runImport(Editor& editor, File& index, bool dupsReport);
+Failure runImport(Editor& editor, File& index, bool dupsReport);
 
 }  // namespace vorla
 

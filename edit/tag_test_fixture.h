@@ -25,8 +25,14 @@ struct EditorOnIndex {
   explicit EditorOnIndex(const std::string& indexBytes, const std::string& name = "MAIN.IDX") {
     m.fs.addFile(name, indexBytes);
     editor.state.model.indexName = name;
-    EXPECT_TRUE(loadIndex(editor));
+    EXPECT_FALSE(loadIndex(editor).failed());
     editor.state.loadState = LoadState::kLoaded;
+  }
+
+  // A tag menu item; the first failure of the run is kept.
+  void operation(int item) {
+    Failure f = runTagOperation(editor, item);
+    if (!failure.failed()) failure = f;
   }
 
   // Typed text: each character a key, "\r" Enter, "\x1b" Esc.
@@ -54,6 +60,7 @@ struct EditorOnIndex {
   ScriptBackend script;
   Screen screen{script};
   Editor editor{m.host, screen};
+  Failure failure;
 };
 
 }  // namespace testing

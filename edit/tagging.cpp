@@ -42,10 +42,10 @@ void passProgress(Editor& editor, uint32_t entryNo) {
   editor.screen.showProgress();
 }
 
-bool readFailed(Editor& editor, const RecordReader& reader) {
-  if (reader.ok()) return false;
-  editor.fail("read", editor.state.model.indexName, reader.error());
-  return true;
+// A failed pass over the edited index, or none.
+Failure readFailure(const Editor& editor, const RecordReader& reader) {
+  if (reader.ok()) return {};
+  return {"read", editor.state.model.indexName, reader.error()};
 }
 
 // Entry n by its position; false past the end of the file or on an error
@@ -70,7 +70,7 @@ void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end)
 
 // Item 1: every member of a group of equal names but the first; with
 // tagFirst the first too; with close match every member but the last.
-bool tagDuplicates(Editor& editor, File& index) {
+Failure tagDuplicates(Editor& editor, File& index) {
   EditorState& state = editor.state;
   editor.screen.printAt(kTitleRow, 1, "Tagging Duplicate Files", kLightGreen);
   FileEntry first, previous, current;
@@ -94,35 +94,29 @@ bool tagDuplicates(Editor& editor, File& index) {
     passProgress(editor, c);
     previous = current;
   }
-  if (readFailed(editor, reader)) return false;
+  if (Failure failure = readFailure(editor, reader); failure.failed()) return failure;
   if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
-  return true;
+  return {};
 }
 
 // Item 2: entries that also occur in a second index of the same folder.
 // One letter group of the second index is held at a time; each of its
 // entries serves at most one entry of the edited index.
-bool tagDuplicatesByIndex(Editor& editor, File& index) {
+Failure tagDuplicatesByIndex(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   std::string name;
   ChooseResult chosen = chooseIndex(editor, state.model.indexDrive + state.model.indexDir, name);
   // The chooser's legend goes; the file list draws its own on return.
   screen.clearBox(23, 4, 24, 77, kLightGrey);
-  if (chosen != ChooseResult::kChosen || name.empty()) return true;
+  if (chosen != ChooseResult::kChosen || name.empty()) return {};
 
   screen.printAt(kTitleRow, 1, "Tagging Duplicate Files in " + name, kLightGreen);
   std::string err;
   std::unique_ptr<File> second = openFile(editor.host, name, OpenMode::kRead, &err);
-  if (!second) {
-    editor.fail("open", name, err);
-    return false;
-  }
+  if (!second) return {"open", name, err};
   IndexInfo info;
-  if (!readIndexInfo(*second, &info, &err)) {
-    editor.fail("read", name, err);
-    return false;
-  }
+  if (!readIndexInfo(*second, &info, &err)) return {"read", name, err};
   state.secondBounds = info.bounds;
   const LetterBounds& column2 = state.secondBounds;
   std::vector<FileEntry> bucket;
@@ -130,10 +124,8 @@ bool tagDuplicatesByIndex(Editor& editor, File& index) {
     int64_t c2 = int64_t{column2[g + 1]} - column2[g];
     if (c2 <= 0) continue;
     if (!readRecords(*second, static_cast<uint32_t>(column2[g]), static_cast<uint32_t>(c2),
-                     &bucket, &err)) {
-      editor.fail("read", name, err);
-      return false;
-    }
+                     &bucket, &err))
+      return {"read", name, err};
     uint32_t start, end;
     groupRange(state, g, &start, &end);
     size_t k0 = 0;
@@ -151,25 +143,25 @@ bool tagDuplicatesByIndex(Editor& editor, File& index) {
       }
       passProgress(editor, f);
     }
-    if (readFailed(editor, reader)) return false;
+    if (Failure failure = readFailure(editor, reader); failure.failed()) return failure;
   }
-  return true;
+  return {};
 }
 
 // Item 3.
-bool tagByFileSpec(Editor& editor, File& index) {
+Failure tagByFileSpec(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   screen.printAt(kFieldRow, 1, "Enter FileSpec: ", kLightGreen);
   FieldResult field =
       editField(screen, state.typed.specText, 12, kFieldRow, 17, kPromptKeys, kPromptKeys, true);
   state.typed.specText = field.value;
-  if (field.lastKey == kKeyEsc) return true;
-  bool ok = tagMatching(editor, index, field.value, kAnyPath);
+  if (field.lastKey == kKeyEsc) return {};
+  Failure failure = tagMatching(editor, index, field.value, kAnyPath);
   // The Esc that stopped a scan is left at the keyboard for the imports;
   // here it would go on to leave the file list as well.
   if (screen.keyWaiting() == kKeyEsc) screen.pollKey();
-  return ok;
+  return failure;
 }
 
 // A path number typed counting from 1, asked until it names a path;
@@ -188,13 +180,13 @@ bool askPathNumber(Editor& editor, std::string& text, int col, int64_t* number) 
 }
 
 // Item 4: every entry in the paths from .. to.
-bool tagByPathNumber(Editor& editor, File& index) {
+Failure tagByPathNumber(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   screen.printAt(kFieldRow, 1, "From Path Number:       to Path Number: ", kLightGreen);
   int64_t from, to;
-  if (!askPathNumber(editor, state.typed.fromPathText, 19, &from)) return true;
-  if (!askPathNumber(editor, state.typed.toPathText, 41, &to)) return true;
+  if (!askPathNumber(editor, state.typed.fromPathText, 19, &from)) return {};
+  if (!askPathNumber(editor, state.typed.toPathText, 41, &to)) return {};
   screen.printAt(kTitleRow, 1,
                  "Tagging Files in Paths: " + std::to_string(from + 1) + " - " +
                      std::to_string(to + 1),
@@ -206,7 +198,7 @@ bool tagByPathNumber(Editor& editor, File& index) {
     if (from <= p && p <= to) tag(state, entry, n, TagChange::kSet);
     passProgress(editor, n);
   }
-  return !readFailed(editor, reader);
+  return readFailure(editor, reader);
 }
 
 }  // namespace
@@ -224,7 +216,8 @@ int32_t findPath(const EditorState& state, const std::string& path) {
   return -1;
 }
 
-bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter) {
+Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec,
+                    int32_t pathFilter) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   FileMask mask = packFileMask(fileSpec);
@@ -233,7 +226,7 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
 
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
-  if (end <= start) return true;
+  if (end <= start) return {};
   auto passes = [&](const FileEntry& entry) {
     return pathFilter < 0 || pathOf(entry) == pathFilter;
   };
@@ -261,11 +254,8 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
       tag(state, entry, n, TagChange::kSet);
       if (pathFilter < 0) break;
     }
-    if (!err.empty()) {
-      editor.fail("read", state.model.indexName, err);
-      return false;
-    }
-    return true;
+    if (!err.empty()) return {"read", state.model.indexName, err};
+    return {};
   }
 
   RecordReader reader(index, start);
@@ -276,27 +266,26 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
     showTagProgress(editor, n);
     if ((n - start) % kShowEvery == 0 && screen.keyWaiting() == kKeyEsc) break;
   }
-  return !readFailed(editor, reader);
+  return readFailure(editor, reader);
 }
 
-void runTagOperation(Editor& editor, int item) {
+Failure runTagOperation(Editor& editor, int item) {
   EditorState& state = editor.state;
   std::string err;
   std::unique_ptr<File> index = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!index) {
-    editor.fail("open", state.model.indexName, err);
-    return;
-  }
+  if (!index) return {"open", state.model.indexName, err};
+  Failure failure;
   switch (item) {
-    case 1: tagDuplicates(editor, *index); break;
-    case 2: tagDuplicatesByIndex(editor, *index); break;
-    case 3: tagByFileSpec(editor, *index); break;
-    case 4: tagByPathNumber(editor, *index); break;
-    case 5: runImport(editor, *index, false); break;
-    case 6: runImport(editor, *index, true); break;
+    case 1: failure = tagDuplicates(editor, *index); break;
+    case 2: failure = tagDuplicatesByIndex(editor, *index); break;
+    case 3: failure = tagByFileSpec(editor, *index); break;
+    case 4: failure = tagByPathNumber(editor, *index); break;
+    case 5: failure = runImport(editor, *index, false); break;
+    case 6: failure = runImport(editor, *index, true); break;
     default: break;
   }
   state.taggedText = countText(state.model.taggedCount, 6);
+  return failure;
 }
 
 }  // namespace vorla

@@ -24,15 +24,16 @@ void showTagProgress(Editor& editor, uint32_t entryNo);
 // that name; in one path, every entry of that name in that path. A fileSpec
 // with wildcards scans the letter group of its first character (all
 // entries when that is "?"), and Esc waiting at the keyboard stops it.
-// False when the index cannot be read (editor.fail says why).
-bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
+// A failure when the index cannot be read.
+Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
 
 // The first path whose text equals `path`, or -1.
 int32_t findPath(const EditorState& state, const std::string& path);
 
 // Tag menu items 1 to 6 of the file list; returns when the operation is
-// done or abandoned, and the file list redraws its screen.
-void runTagOperation(Editor& editor, int item);
+// done or abandoned, and the file list redraws its screen. A failure (an
+// index that cannot be read) ends the run.
+Failure runTagOperation(Editor& editor, int item);
 
 }  // namespace vorla
 

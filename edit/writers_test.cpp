@@ -56,7 +56,6 @@ TEST(WriteTaggedTest, OnlyTheUsedPathsRenumbered) {
     EXPECT_EQ("      5        3", rowText(e.now(), 14));
     EXPECT_EQ(std::string(16, 'y'), rowColours(e.now(), 14));
     EXPECT_EQ(std::set<std::string>({"MAIN.IDX", "NEW.IDX"}), e.m.fs.fileNames());
-    EXPECT_FALSE(e.editor.failed);
   }
 }
 
@@ -130,7 +129,6 @@ TEST(WriteTaggedTest, NameQuestionsAndRefusals) {
   EXPECT_EQ("That is the index being edited!  Choose another name.",
             rowText(e.script.atKey(e.script.keyReads() - 2), 10));
   EXPECT_EQ(sixPathIndex(), e.m.fs.contents("MAIN.IDX"));
-  EXPECT_FALSE(e.editor.failed);
 }
 
 TEST(WriteTaggedTest, NotEnoughSpaceCountsEveryPath) {
@@ -145,7 +143,6 @@ TEST(WriteTaggedTest, NotEnoughSpaceCountsEveryPath) {
   EXPECT_EQ("     781 required,     780 free.", rowText(s, 13));
   EXPECT_EQ(std::string(32, 'c'), rowColours(s, 13));
   EXPECT_FALSE(e.m.fs.exists("NEW.IDX"));
-  EXPECT_FALSE(e.editor.failed);
 
   e.m.fs.freeBytes = 781;
   e.keys("\r");
@@ -177,7 +174,6 @@ TEST(WriteTaggedTest, AFailedNewIndexLeavesNothingAndKeepsTheTags) {
     std::string row = rowText(e.script.atKey(e.script.keyReads() - 1), 12);
     EXPECT_EQ(c.message, row.substr(0, std::string(c.message).size()));
     EXPECT_EQ(before, e.m.fs.fileNames());
-    EXPECT_FALSE(e.editor.failed);
     EXPECT_EQ(1, e.editor.state.model.taggedCount);
     EXPECT_EQ(0u, e.script.keysLeft());
   }
@@ -243,10 +239,9 @@ TEST(DeleteTaggedTest, AFailureNeverCostsTheIndex) {
     e.m.fs.failRenames = c.failRenames;
     e.keys("6yx4x");
     e.codes({kKeyEsc});
-    EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor));
+    EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor, &e.failure));
     EXPECT_EQ(threePathIndex(), e.m.fs.contents("MAIN.IDX"));
     EXPECT_EQ(std::set<std::string>({"MAIN.IDX"}), e.m.fs.fileNames());
-    EXPECT_FALSE(e.editor.failed);
     const std::string row = rowText(e.script.atKey(2), 12);
     EXPECT_EQ("Index left as it was: cannot write MAIN.IDX: ", row.substr(0, 45));
     EXPECT_EQ(std::string(row.size(), 'r'), rowColours(e.script.atKey(2), 12));
@@ -301,13 +296,12 @@ TEST(WriteTaggedTest, ATargetOnAnUnmappedDriveCannotBeCreated) {
   Screen screen(script);
   Editor editor(m.host, screen);
   editor.state.model.indexName = "C:\\MAIN.IDX";
-  ASSERT_TRUE(loadIndex(editor));
+  ASSERT_FALSE(loadIndex(editor).failed());
   tagEntry(editor.state.model, testing::packName("E.ZIP"), 0, 4, TagChange::kSet);
   script.addText("Q:\\NEW.IDX\rx");
   writeTaggedToNewIndex(editor);
   std::string row = rowText(script.atKey(script.keyReads() - 1), 12);
   EXPECT_EQ("Nothing written: cannot create Q:\\NEW.IDX: drive Q: is not mapped", row);
-  EXPECT_FALSE(editor.failed);
 }
 
 // Through the main menu: item 5 keeps the tags, item 6 reloads the index
@@ -317,7 +311,7 @@ TEST(DeleteTaggedTest, MainMenuReloadsAfterItemSix) {
   tagAt(e, 1, "B", 1);
   e.keys("5NEW.IDX\r6y4x");
   e.codes({kKeyEsc});
-  EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor));
+  EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor, &e.failure));
   EXPECT_EQ(testing::buildIndex({entry("B", 0)}, {"C:\\P1\\"}), e.m.fs.contents("NEW.IDX"));
   EXPECT_EQ(3u, e.editor.state.model.fileCount);
   EXPECT_EQ(0, e.editor.state.model.taggedCount);

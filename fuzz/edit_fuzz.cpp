@@ -73,7 +73,7 @@ struct EditorRun {
     board.fs.addFile("/c/MAIN.IDX", smallIndex());
     board.fs.addFile("/c/LIST.TXT", text);
     editor.state.model.indexName = "C:\\MAIN.IDX";
-    if (!loadIndex(editor)) __builtin_trap();
+    if (loadIndex(editor).failed()) __builtin_trap();
     editor.state.loadState = LoadState::kLoaded;
   }
   void checkCounts() const {
