@@ -4,6 +4,7 @@
 
 #include "edit/edit_tool.h"
 #include "edit/editor_frame.h"
+#include "edit/editor_test_fixture.h"
 #include "edit/index_chooser.h"
 #include "edit/keys.h"
 #include "tests/fixtures.h"
@@ -11,13 +12,9 @@
 namespace vorla {
 namespace {
 
+using testing::EditRun;
 using testing::entry;
-
-std::string rep(int n, const char* s) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using testing::rep;
 
 std::string sampleIndex() {
   return testing::buildSortedIndex({entry("AB.ZIP", 0), entry("ZED.TXT", 1),
@@ -25,23 +22,6 @@ std::string sampleIndex() {
                                     entry("MORE.ARC", 1)},
                                    {"C:\\FILES\\", "C:\\CDROM\\"});
 }
-
-struct EditRun {
-  testing::MemoryHost m;
-  ScriptBackend script;
-  bool opened = false;
-  int status = -1;
-
-  int run(const std::string& tail, const std::vector<int>& keys) {
-    script.addKeys(keys);
-    status = runEdit(m.host, tail, [this](std::string*) {
-      opened = true;
-      return std::make_unique<BorrowedBackend>(script);
-    });
-    return status;
-  }
-  const ScreenImage& at(size_t key) const { return script.atKey(key); }
-};
 
 TEST(EditorFrameTest, StartUpScreenAndMainMenuCellForCell) {
   EditRun r;

@@ -7,13 +7,13 @@
 #include "core/index_file.h"
 #include "edit/editor_frame.h"
 #include "edit/keys.h"
-#include "edit/list_test_support.h"
+#include "edit/editor_test_fixture.h"
 
 namespace vorla {
 namespace {
 
 using testing::entry;
-using testing::ListRun;
+using testing::EditorOnIndex;
 using testing::rep;
 using testing::row;
 
@@ -42,7 +42,7 @@ std::string listColours(bool tagged, size_t pathLength) {
 }
 
 TEST(FileListTest, ScreenCellForCell) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({kKeyDown, kKeyPgDn, kKeyEsc});
   const ScreenImage& s = r.at(0);
   EXPECT_EQ(row({{35, "Edit Files"}}), rowText(s, 6));
@@ -82,7 +82,7 @@ TEST(FileListTest, ScreenCellForCell) {
 }
 
 TEST(FileListTest, NamesAreWrittenInPlaceOnlyWhenChanged) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.script.addKeys({kKeyDown, kKeyCtrlX});
   r.script.addText("readme");
   r.script.addKeys({kKeyDown, kKeyCtrlX});
@@ -126,7 +126,7 @@ TEST(FileListTest, EditNames) {
 }
 
 TEST(FileListTest, TagsFlipAllClearAllAndNextTag) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(2), kKeyDown, functionKey(2),  // tags 1 and 3, on line 4
               kKeyShiftTab,                              // back to 3
               kKeyShiftTab,                              // back to 1
@@ -163,7 +163,7 @@ TEST(FileListTest, TagsFlipAllClearAllAndNextTag) {
 }
 
 TEST(FileListTest, FlipAllKeepsEveryCountInStep) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(2), functionKey(2), functionKey(7), kKeyEsc});
   const EditorState& s = r.editor.state;
   EXPECT_EQ(10, s.model.taggedCount);
@@ -175,7 +175,7 @@ TEST(FileListTest, FlipAllKeepsEveryCountInStep) {
 }
 
 TEST(FileListTest, PathMovesCarryTheTagCount) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(5),                  // path 0: stays
               functionKey(2), kKeyUp,          // tag entry 1
               functionKey(6),                  // to path 1
@@ -195,7 +195,7 @@ TEST(FileListTest, PathMovesCarryTheTagCount) {
 }
 
 TEST(FileListTest, LetterJumpsAndLineNumbers) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.script.addKeys({altLetter('M'),                     // no M entries: ZED, the M start
                     altLetter('a'), altDigit('0'), kKeyAltEquals, kKeyPgUp, kKeyUp,
                     functionKey(3)});
@@ -239,7 +239,7 @@ TEST(FileListTest, LetterJumpsAndLineNumbers) {
 }
 
 TEST(FileListTest, TagMenuTogglesAndLeaves) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(10), altLetter('T'), 'x', altLetter('C'), kKeyEsc, kKeyEsc});
   const ScreenImage& menu = r.at(1);
   EXPECT_EQ(row({{29, " 1. Tag Duplicates"}}), rowText(menu, 7));
@@ -264,7 +264,7 @@ TEST(FileListTest, TagMenuTogglesAndLeaves) {
 }
 
 TEST(FileListTest, EmptyIndexAndCountBeyondTheFile) {
-  ListRun empty(testing::buildIndex({}, {}));
+  EditorOnIndex empty(testing::buildIndex({}, {}));
   empty.fileList({functionKey(2), functionKey(5), functionKey(6), functionKey(7), kKeyTab,
                   kKeyPgDn, functionKey(3), kKeyEnter, kKeyEsc});
   for (int rr = 7; rr <= 18; ++rr) EXPECT_EQ("", rowText(empty.at(8), rr)) << rr;
@@ -277,7 +277,7 @@ TEST(FileListTest, EmptyIndexAndCountBeyondTheFile) {
   std::string claims = twelveEntries();
   claims[0] = '\xFF';
   ASSERT_EQ(128u + 13 * 21 + 11, claims.size());
-  ListRun over(claims);
+  EditorOnIndex over(claims);
   over.fileList({kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyAltMinus, functionKey(7), functionKey(6),
                  kKeyEsc});
   EXPECT_EQ("   21", rowText(over.at(3), 8).substr(0, 5));
@@ -302,7 +302,7 @@ TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ListRun r(twelveEntries());
+    EditorOnIndex r(twelveEntries());
     if (c.readOnly) r.m.fs.setReadOnly("MAIN.IDX", true);
     else r.m.fs.failWritesAfter = 0;
     r.script.addKeys({functionKey(2), kKeyUp, kKeyCtrlX});
@@ -326,7 +326,7 @@ TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
 }
 
 TEST(FileListTest, RenamingATaggedEntryMovesItsLetterCount) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.script.addKeys({functionKey(2), kKeyUp, kKeyCtrlX});
   r.script.addText("mine.txt");
   r.script.addKeys({kKeyEnter, kKeyEsc});
@@ -347,7 +347,7 @@ TEST(FileListTest, PagingALargestIndexReadsOnlyItsPages) {
     records.push_back(entry(name, static_cast<uint16_t>(n % 3)));
   }
   std::string bytes = testing::buildIndex(records, {"C:\\A\\", "C:\\B\\", "C:\\C\\"});
-  ListRun r(bytes, /*countReads=*/true);
+  EditorOnIndex r(bytes, "MAIN.IDX", /*countReads=*/true);
   r.counting->bytesRead = 0;
   std::vector<int> keys(100, kKeyPgDn);
   keys.insert(keys.end(), {kKeyAltMinus, kKeyEsc});

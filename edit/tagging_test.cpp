@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/report_line.h"
-#include "edit/tag_test_fixture.h"
+#include "edit/editor_test_fixture.h"
 #include "edit/tagging.h"
 #include "core/index_file.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/index_file.h"
-#include "edit/tag_test_fixture.h"
+#include "edit/editor_test_fixture.h"
 #include "edit/writers.h"
 
 namespace vorla {

@@ -1,20 +1,24 @@
-// What the list tests share: an editor on an index in memory, a file system
-// that counts the bytes read, and expected screen rows put together by
-// column.
-#ifndef VORLA_EDIT_LIST_TEST_SUPPORT_H_
-#define VORLA_EDIT_LIST_TEST_SUPPORT_H_
+// What the editor's tests share: an editor on an index in memory (its
+// screens on scripted keys, the tags read back with their counts), the
+// whole program from its command line, a file system that counts the bytes
+// read, and expected screen rows put together by column.
+#ifndef VORLA_EDIT_EDITOR_TEST_FIXTURE_H_
+#define VORLA_EDIT_EDITOR_TEST_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/index_format.h"
 #include "edit/edit_tool.h"
 #include "edit/editor_frame.h"
 #include "edit/file_list.h"
+#include "edit/keys.h"
 #include "edit/path_list.h"
 #include "edit/tagging.h"
 #include "edit/writers.h"
@@ -107,16 +111,26 @@ class CountingFileSystem : public FileSystem {
   FileSystem& inner_;
 };
 
-// An editor with MAIN.IDX loaded, its screens on scripted keys.
-struct ListRun {
-  explicit ListRun(const std::string& bytes, bool countReads = false)
+// An editor with an index loaded as the main menu loads it, its screens
+// on scripted keys. With countReads the bytes read through it are counted.
+struct EditorOnIndex {
+  explicit EditorOnIndex(const std::string& indexBytes, const std::string& name = "MAIN.IDX",
+                         bool countReads = false)
       : counting(countReads ? std::make_unique<CountingFileSystem>(m.fs) : nullptr),
         countingHost(countReads ? std::make_unique<Host>(*counting, m.console) : nullptr),
-        editor(countReads ? *countingHost : m.host, screen) {
-    m.fs.addFile("MAIN.IDX", bytes);
-    editor.state.model.indexName = "MAIN.IDX";
+        editor(countReads ? *countingHost : m.host, screen),
+        name_(name) {
+    m.fs.addFile(name, indexBytes);
+    editor.state.model.indexName = name;
     EXPECT_FALSE(loadIndex(editor).failed());
+    editor.state.loadState = LoadState::kLoaded;
   }
+
+  // Typed text: each character a key, "\r" Enter, "\x1b" Esc.
+  void keys(const std::string& text) { script.addText(text); }
+  void codes(const std::vector<int>& keys) { script.addKeys(keys); }
+
+  // The screens, each keeping the first failure of the run.
   void fileList(const std::vector<int>& keys) {
     script.addKeys(keys);
     keep(runFileList(editor));
@@ -125,15 +139,34 @@ struct ListRun {
     script.addKeys(keys);
     keep(runPathList(editor));
   }
-  // The first failure of the run.
+  void operation(int item) { keep(runTagOperation(editor, item)); }
   void keep(const Failure& f) {
     if (!failure.failed()) failure = f;
   }
+
+  std::vector<uint32_t> tagged() const {
+    std::vector<uint32_t> numbers;
+    for (uint32_t n = 0; n < editor.state.model.fileCount; ++n)
+      if (editor.state.model.tags.test(n)) numbers.push_back(n);
+    return numbers;
+  }
+  // The three counts that tagEntry keeps agree with the tag bits.
+  void expectCountsInStep() const {
+    const IndexModel& model = editor.state.model;
+    EXPECT_EQ(static_cast<int32_t>(tagged().size()), model.taggedCount);
+    EXPECT_EQ(model.taggedCount,
+              std::accumulate(model.pathTagCounts.begin(), model.pathTagCounts.end(), 0));
+    EXPECT_EQ(model.taggedCount, model.taggedBounds[kGroupCount]);
+  }
+  void tag(uint32_t entryNo) { tagEntry(editor.state.model, 'A', 0, entryNo, TagChange::kSet); }
+
+  const ScreenImage& at(size_t key) const { return script.atKey(key); }
+  const ScreenImage& now() const { return screen.image(); }
+  // The index file as it is now.
+  std::string bytes() const { return m.fs.contents(name_); }
   std::string storedName(uint32_t n) const {
     return bytes().substr(recordOffset(n), kPackedNameSize);
   }
-  const ScreenImage& at(size_t key) const { return script.atKey(key); }
-  std::string bytes() const { return m.fs.contents("MAIN.IDX"); }
   FileEntry record(uint32_t n) const {
     std::string b = bytes();
     return decodeFileEntry(reinterpret_cast<const uint8_t*>(b.data()) + recordOffset(n));
@@ -146,17 +179,25 @@ struct ListRun {
   Screen screen{script};
   Editor editor;
   Failure failure;
+
+ private:
+  std::string name_;
 };
 
 // The whole program on scripted keys, from the command line on.
 struct EditRun {
   MemoryHost m;
   ScriptBackend script;
+  bool opened = false;  // the screen was asked for
+  int status = -1;
+
   int run(const std::string& tail, const std::vector<int>& keys) {
     script.addKeys(keys);
-    return runEdit(m.host, tail, [this](std::string*) {
+    status = runEdit(m.host, tail, [this](std::string*) {
+      opened = true;
       return std::make_unique<BorrowedBackend>(script);
     });
+    return status;
   }
   const ScreenImage& at(size_t key) const { return script.atKey(key); }
 };
@@ -164,4 +205,4 @@ struct EditRun {
 }  // namespace testing
 }  // namespace vorla
 
-#endif  // VORLA_EDIT_LIST_TEST_SUPPORT_H_
+#endif  // VORLA_EDIT_EDITOR_TEST_FIXTURE_H_
