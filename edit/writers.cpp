@@ -26,13 +26,12 @@ std::string countWord(int64_t value) { return trimLeft(formatCount(value, 6)); }
 // a key is awaited; the run goes on. A failed new index (item 5) leaves
 // the tags for another try; after a failed replacement (item 6) the main
 // menu reads the unchanged index again.
-WriteResult failed(Editor& editor, const std::string& action, const std::string& name,
-                   const std::string& reason, bool replacingIndex) {
+WriteResult failed(Editor& editor, const Failure& failure, bool replacingIndex) {
   Screen& screen = editor.screen;
   screen.clearBox(12, 1, 14, 80, kLightGrey);
   screen.printAt(12, 1,
                  std::string(replacingIndex ? "Index left as it was: " : "Nothing written: ") +
-                     "cannot " + action + " " + name + ": " + reason,
+                     "cannot " + failure.action + " " + failure.name + ": " + failure.reason,
                  kLightRed);
   screen.readKey();
   return WriteResult::kFailed;
@@ -67,7 +66,7 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   std::string err;
   std::unique_ptr<File> source =
       openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!source) return failed(editor, "open", state.model.indexName, err, replacingIndex);
+  if (!source) return failed(editor, {"open", state.model.indexName, err}, replacingIndex);
   screen.printAt(12, 1, "Creating " + targetName, kLightGreen);
 
   // The entries to write, and the paths they really use: the per-path
@@ -99,10 +98,10 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
     screen.showProgress();
   }
   if (!reader.ok())
-    return failed(editor, "read", state.model.indexName, reader.error(), replacingIndex);
+    return failed(editor, {"read", state.model.indexName, reader.error()}, replacingIndex);
   // Entries the header counts but the file no longer holds would be lost.
   if (replacingIndex && f < state.model.fileCount)
-    return failed(editor, "read", state.model.indexName, "the file ends before its last entry",
+    return failed(editor, {"read", state.model.indexName, "the file ends before its last entry"},
                   true);
   source.reset();
 
@@ -114,7 +113,8 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
     if (!wantTagged || used[static_cast<size_t>(p)]) newNumber[static_cast<size_t>(p)] = written++;
 
   IndexWriter writer(editor.host);
-  if (!writer.begin(targetName, &err)) return failed(editor, "create", targetName, err, replacingIndex);
+  if (!writer.begin(targetName, &err))
+    return failed(editor, {"create", targetName, err}, replacingIndex);
   std::array<uint32_t, kGroupCount> groupSizes{};
   for (FileEntry& e : selected) {
     int32_t p = static_cast<int16_t>(e.pathNumber);
@@ -129,7 +129,8 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   IndexHeader header;
   header.count = static_cast<uint16_t>(selected.size());
   header.letterStarts = letterStartsFromGroupSizes(groupSizes);
-  if (!writer.finish(header, &err)) return failed(editor, "write", targetName, err, replacingIndex);
+  if (!writer.finish(header, &err))
+    return failed(editor, {"write", targetName, err}, replacingIndex);
 
   if (leftOut != 0) {
     screen.printAt(16, 1,
