@@ -184,6 +184,19 @@ TEST(EditorFrameTest, HelpNotFoundAndNoScreen) {
             m.console.err);
 }
 
+// An index that stops reading under the file list ends the run with one
+// report line on standard error and status 1.
+TEST(EditorFrameTest, AFailedReadEndsTheRunWithOneReport) {
+  EditRun r;
+  r.m.fs.addFile("MAIN.IDX", sampleIndex());
+  // The load reads the header and the two paths; the first page fails.
+  r.counting.readLimit = kHeaderUsedSize + 2 * kPathEntrySize;
+  EXPECT_EQ(kExitFailure, r.run("main", {'2', kKeyEsc, kKeyEsc}));
+  EXPECT_EQ("VORLA-EDIT: cannot read MAIN.IDX: Input/output error\n", r.m.console.err);
+  EXPECT_EQ("", r.m.console.out);
+  EXPECT_EQ(2u, r.script.keysLeft());  // no key read after the failure
+}
+
 TEST(EditorFrameTest, NoIndexFilesInTheFolder) {
   EditRun r;
   r.m.fs.addFile("README.TXT", "x");

@@ -55,16 +55,18 @@ inline std::string row(const std::vector<std::pair<int, std::string>>& pieces) {
   return out;
 }
 
-// Reads through it are counted, byte by byte.
+// Reads through it are counted, byte by byte; with a limit, a read that
+// would go beyond it fails as a failing disk would.
 class CountingFileSystem : public FileSystem {
  public:
   explicit CountingFileSystem(FileSystem& inner) : inner_(inner) {}
   uint64_t bytesRead = 0;
+  uint64_t readLimit = UINT64_MAX;
 
   std::unique_ptr<File> open(const std::string& path, OpenMode mode, std::string* err) override {
     std::unique_ptr<File> file = inner_.open(path, mode, err);
     if (!file) return nullptr;
-    return std::make_unique<CountingFile>(std::move(file), bytesRead);
+    return std::make_unique<CountingFile>(std::move(file), *this);
   }
   EntryKind kindOf(const std::string& path) override { return inner_.kindOf(path); }
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
@@ -90,12 +92,16 @@ class CountingFileSystem : public FileSystem {
  private:
   class CountingFile : public File {
    public:
-    CountingFile(std::unique_ptr<File> inner, uint64_t& count)
-        : inner_(std::move(inner)), count_(count) {}
+    CountingFile(std::unique_ptr<File> inner, CountingFileSystem& fs)
+        : inner_(std::move(inner)), fs_(fs) {}
     bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
                 std::string* err) override {
+      if (fs_.bytesRead + n > fs_.readLimit) {
+        *err = "Input/output error";
+        return false;
+      }
       bool ok = inner_->readAt(offset, buffer, n, got, err);
-      if (ok) count_ += *got;
+      if (ok) fs_.bytesRead += *got;
       return ok;
     }
     bool writeAt(uint64_t offset, const void* buffer, size_t n, std::string* err) override {
@@ -106,7 +112,7 @@ class CountingFileSystem : public FileSystem {
 
    private:
     std::unique_ptr<File> inner_;
-    uint64_t& count_;
+    CountingFileSystem& fs_;
   };
   FileSystem& inner_;
 };
@@ -184,16 +190,19 @@ struct EditorOnIndex {
   std::string name_;
 };
 
-// The whole program on scripted keys, from the command line on.
+// The whole program on scripted keys, from the command line on; its files
+// are read through `counting`.
 struct EditRun {
   MemoryHost m;
+  CountingFileSystem counting{m.fs};
+  Host host{counting, m.console};
   ScriptBackend script;
   bool opened = false;  // the screen was asked for
   int status = -1;
 
   int run(const std::string& tail, const std::vector<int>& keys) {
     script.addKeys(keys);
-    status = runEdit(m.host, tail, [this](std::string*) {
+    status = runEdit(host, tail, [this](std::string*) {
       opened = true;
       return std::make_unique<BorrowedBackend>(script);
     });
