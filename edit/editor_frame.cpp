@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "core/console_format.h"
-#include "core/index_file.h"
 #include "edit/cp437.h"
 #include "edit/edit_tool.h"
 #include "edit/file_list.h"

@@ -56,7 +56,7 @@ Failure tagReportLine(Editor& editor, File& index, std::string_view line) {
   return tagInPath(editor, index, fields.name, fields.path);
 }
 
-Failure runImport(Editor& editor, File& index, bool dupsReport) {
+Failure runImport(Editor& editor, File& index, ImportKind kind) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   std::string name;
@@ -76,8 +76,8 @@ Failure runImport(Editor& editor, File& index, bool dupsReport) {
   std::string bytes, err;
   if (!readFileBytes(editor.host, name, &bytes, &err)) return {"read", name, err};
   for (const std::string& line : splitTextLines(bytes)) {
-    Failure failure = dupsReport ? tagReportLine(editor, index, line)
-                                 : tagFileListLine(editor, index, line);
+    Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, index, line)
+                                                      : tagFileListLine(editor, index, line);
     if (failure.failed()) return failure;
     if (screen.pollKey() == kKeyEsc) break;
   }

@@ -19,8 +19,9 @@ Failure tagFileListLine(Editor& editor, File& index, std::string_view line);
 // file it names in its path.
 Failure tagReportLine(Editor& editor, File& index, std::string_view line);
 
+enum class ImportKind { kFileList, kDupsReport };
 // Asks for the file's name and tags what each of its lines names.
-Failure runImport(Editor& editor, File& index, bool dupsReport);
+Failure runImport(Editor& editor, File& index, ImportKind kind);
 
 }  // namespace vorla
 

@@ -280,8 +280,8 @@ Failure runTagOperation(Editor& editor, int item) {
     case 2: failure = tagDuplicatesByIndex(editor, *index); break;
     case 3: failure = tagByFileSpec(editor, *index); break;
     case 4: failure = tagByPathNumber(editor, *index); break;
-    case 5: failure = runImport(editor, *index, false); break;
-    case 6: failure = runImport(editor, *index, true); break;
+    case 5: failure = runImport(editor, *index, ImportKind::kFileList); break;
+    case 6: failure = runImport(editor, *index, ImportKind::kDupsReport); break;
     default: break;
   }
   state.taggedText = countText(state.model.taggedCount, 6);
