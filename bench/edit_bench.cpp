@@ -13,7 +13,8 @@
 
 #include "core/index_format.h"
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
+#include "edit/file_list.h"
+#include "edit/path_list.h"
 #include "edit/keys.h"
 #include "platform/console.h"
 #include "platform/posix_file_system.h"
@@ -36,14 +37,14 @@ void writeIndex(const std::string& file) {
 }
 
 void timeKeys(Editor& editor, ScriptBackend& script, const char* label,
-              const std::vector<int>& keys, void (*screen)(Editor&)) {
+              const std::vector<int>& keys, Failure (*screen)(Editor&)) {
   script.addKeys(keys);
   auto start = std::chrono::steady_clock::now();
-  screen(editor);
+  Failure failure = screen(editor);
   auto ms = std::chrono::duration<double, std::milli>(
                 std::chrono::steady_clock::now() - start).count();
-  std::printf("%-40s %8.1f ms  tagged %d%s\n", label, ms, editor.state.taggedCount,
-              editor.failed ? "  FAILED" : "");
+  std::printf("%-40s %8.1f ms  tagged %d%s\n", label, ms, editor.state.model.taggedCount,
+              failure.failed() ? "  FAILED" : "");
 }
 
 }  // namespace
@@ -62,8 +63,8 @@ int main() {
   ScriptBackend script;
   Screen screen(script);
   Editor editor(host, screen);
-  editor.state.indexName = folder + "/BIG.IDX";
-  if (!loadIndex(editor)) return 1;
+  editor.state.model.indexName = folder + "/BIG.IDX";
+  if (loadIndex(editor).failed()) return 1;
   std::printf("an index of 65,535 entries and 32,768 paths\n");
 
   std::vector<int> pages(6554, kKeyPgDn);

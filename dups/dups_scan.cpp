@@ -1,7 +1,7 @@
 #include "dups/dups_scan.h"
 
-#include "dups/close_match.h"
-#include "dups/report_line.h"
+#include "core/close_match.h"
+#include "core/report_line.h"
 
 namespace vorla {
 namespace {

@@ -47,11 +47,12 @@ int runEdit(Host& host, const std::string& tail, const OpenScreenBackend& openBa
   state.tagFirst = options.tagFirst;
   state.closeMatch = options.closeMatch;
   if (named) {
-    state.indexName = options.indexName;
+    state.model.indexName = options.indexName;
     state.loadState = LoadState::kLoadPending;
   }
   drawStartScreen(editor);
-  MenuEnd end = runMainMenu(editor);
+  Failure failure;
+  MenuEnd end = runMainMenu(editor, &failure);
   backend.reset();  // the terminal is given back before any message
 
   switch (end) {
@@ -63,8 +64,7 @@ int runEdit(Host& host, const std::string& tail, const OpenScreenBackend& openBa
     case MenuEnd::kFailed:
       break;
   }
-  host.reportFailure(kEditTool.name, editor.failedAction, editor.failedName,
-                     editor.failedReason);
+  reportFailure(host, kEditTool.name, failure);
   return kExitFailure;
 }
 

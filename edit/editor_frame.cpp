@@ -4,16 +4,16 @@
 #include <cstddef>
 
 #include "core/console_format.h"
-#include "core/index_file.h"
 #include "edit/cp437.h"
-#include "edit/editor_screens.h"
+#include "edit/edit_tool.h"
+#include "edit/file_list.h"
 #include "edit/index_chooser.h"
 #include "edit/keys.h"
+#include "edit/path_list.h"
+#include "edit/writers.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
-
-const char* const kEditTitle = "Vorla-Edit Ver 1.20";
 
 namespace {
 
@@ -50,7 +50,7 @@ std::string centred(const std::string& text, int width) {
 void drawAboutBox(Screen& screen) {
   std::string rule(kAboxWidth, cp437::kDoubleHorizontal);
   std::string top = std::string("  ") + cp437::kDoubleTopLeft + rule + cp437::kDoubleTopRight;
-  std::string title = kEditTitle;
+  std::string title(kEditTool.title);
   size_t at = (kAboxWidth - title.size()) / 2;  // 0-based: character at + 1
   top.replace(at, title.size() + 4, "[ " + title + " ]");
   screen.printAt(1, 1, top, kLightGreen);
@@ -73,15 +73,18 @@ void drawMainMenu(Screen& screen) {
   screen.printAt(24, 18, kCopyrightLine, kLightGreen);
 }
 
-// The menu item a key chooses, 1..6, or 0.
-int menuItemOf(int key) {
-  if (key >= '1' && key <= '6') return key - '0';
-  for (int n = 1; n <= 6; ++n)
-    if (key == functionKey(n)) return n;
-  return 0;
-}
-
-int32_t clampTo32(uint64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+// The main menu's keys: an item by its digit or function key.
+enum class MenuKey { kNone, kSelect, kFiles, kPaths, kBreakdown, kWriteTagged, kDeleteTagged,
+                     kLeave };
+constexpr KeyBinding<MenuKey> kMainMenuKeys[] = {
+    {'1', MenuKey::kSelect},       {functionKey(1), MenuKey::kSelect},
+    {'2', MenuKey::kFiles},        {functionKey(2), MenuKey::kFiles},
+    {'3', MenuKey::kPaths},        {functionKey(3), MenuKey::kPaths},
+    {'4', MenuKey::kBreakdown},    {functionKey(4), MenuKey::kBreakdown},
+    {'5', MenuKey::kWriteTagged},  {functionKey(5), MenuKey::kWriteTagged},
+    {'6', MenuKey::kDeleteTagged}, {functionKey(6), MenuKey::kDeleteTagged},
+    {kKeyEsc, MenuKey::kLeave},
+};
 
 }  // namespace
 
@@ -99,72 +102,29 @@ void drawStartScreen(Editor& editor) {
                  kLightCyan);
 }
 
-bool readIndexHeader(EditorState& state, File& file, int fileNo, std::string* err) {
-  IndexInfo info;
-  if (!readIndexInfo(file, &info, err)) return false;
-  auto& column = state.letterTable.column[fileNo - 1];
-  column[LetterTable::kLengthRow] = clampTo32(info.fileLength);
-  for (int r = 0; r <= kGroupCount; ++r) column[r] = static_cast<int32_t>(info.bounds[r]);
-  column[LetterTable::kCountRow] = info.header.count;
-  if (fileNo != 1) return true;
-
-  state.fileCount = info.header.count;
-  state.pathTableStart = 129 + int64_t{kFileEntrySize} * info.header.count;
-  // A count that claims more records than the file holds leaves no paths.
-  if (!readPathTable(file, info, &state.paths, err)) return false;
-  state.pathCount = static_cast<int32_t>(state.paths.size());
-  state.pathTagCounts.assign(state.paths.size(), 0);
-  state.pathMap.assign(state.paths.size(), 0);
-  return true;
-}
-
-void splitIndexName(EditorState& state) {
-  const std::string& name = state.indexName;
-  size_t start = 0;
-  state.indexDrive.clear();
-  if (name.size() >= 2 && name[1] == ':') {
-    state.indexDrive = name.substr(0, 2);
-    start = 2;
-  }
-  size_t slash = name.find_last_of("\\/");
-  size_t baseStart = (slash == std::string::npos || slash < start) ? start : slash + 1;
-  state.indexDir = name.substr(start, baseStart - start);
-  std::string file = name.substr(baseStart);
-  size_t dot = file.rfind('.');
-  state.indexBase = dot == std::string::npos ? file : file.substr(0, dot);
-  state.indexExt = dot == std::string::npos ? std::string() : file.substr(dot);
-}
-
 void showStatusLine(Editor& editor) {
   EditorState& state = editor.state;
   // The 12-column field; blanks after a short name cover a longer one.
-  std::string name = (state.indexBase + state.indexExt).substr(0, 12);
+  std::string name = (state.model.indexBase + state.model.indexExt).substr(0, 12);
   name.resize(12, ' ');
   editor.screen.printAt(21, 17, name, kYellow);
-  editor.screen.printAt(21, 45, state.fileCountText, kYellow);
+  editor.screen.printAt(21, 45, countText(state.model.fileCount, 6), kYellow);
   // Six columns, for the 32,768 paths an index can hold.
-  editor.screen.printAt(21, 72, countText(state.pathCount, 6), kYellow);
+  editor.screen.printAt(21, 72, countText(state.model.pathCount, 6), kYellow);
 }
 
-bool loadIndex(Editor& editor) {
+Failure loadIndex(Editor& editor) {
   EditorState& state = editor.state;
   std::string err;
-  std::unique_ptr<File> file = openFile(editor.host, state.indexName, OpenMode::kRead, &err);
-  if (!file) {
-    editor.fail("open", state.indexName, err);
-    return false;
-  }
-  if (!readIndexHeader(state, *file, 1, &err)) {
-    editor.fail("read", state.indexName, err);
-    return false;
-  }
+  std::unique_ptr<File> file = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
+  if (!file) return {"open", state.model.indexName, err};
+  if (!readIndexHeader(state.model, *file, &err)) return {"read", state.model.indexName, err};
   file.reset();
-  splitIndexName(state);
-  state.fileCountText = countText(state.fileCount, 6);
+  splitIndexName(state.model);
   showStatusLine(editor);
-  resetTags(state);
-  state.page.fill(FileEntry{});
-  return true;
+  resetTags(state.model);
+  state.taggedText = countText(0, 6);
+  return {};
 }
 
 void showMatchOptions(Editor& editor) {
@@ -178,8 +138,12 @@ void showMatchOptions(Editor& editor) {
 
 void showBreakdown(Editor& editor, int row) {
   Screen& screen = editor.screen;
+  const IndexModel& model = editor.state.model;
   for (int pass = 0; pass < 2; ++pass) {
-    const auto& column = editor.state.letterTable.column[pass == 0 ? kIndexColumn : kTaggedColumn];
+    auto count = [&](int g) {
+      return pass == 0 ? int64_t{model.bounds[g + 1]} - model.bounds[g]
+                       : int64_t{model.taggedBounds[g + 1]} - model.taggedBounds[g];
+    };
     int c = 1;
     screen.printAt(row, c, "An alphabetical breakdown is as follows:", kLightCyan);
     ++row;
@@ -188,7 +152,7 @@ void showBreakdown(Editor& editor, int row) {
                           : b == 26 ? "Z+:"
                                     : std::string(" ") + static_cast<char>(64 + b) + ":";
       screen.printAt(row, c, label, kYellow);
-      screen.printAt(row, c + 3, formatCount(int64_t{column[b + 1]} - column[b], 6), kWhite);
+      screen.printAt(row, c + 3, formatCount(count(b), 6), kWhite);
       c += 14;
       if (c > 80) {
         c = 1;
@@ -204,51 +168,44 @@ void showBreakdown(Editor& editor, int row) {
   }
 }
 
-void showNotBuiltYet(Editor& editor, const char* what) {
-  Screen& screen = editor.screen;
-  screen.printAt(11, 29, what, kWhite);
-  screen.printAt(13, 29, "is not part of this build yet.", kLightRed);
-  screen.printAt(15, 29, "Press any key.", kLightCyan);
-  screen.readKey();
-}
-
-MenuEnd runMainMenu(Editor& editor) {
+MenuEnd runMainMenu(Editor& editor, Failure* failure) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   for (;;) {
     drawMainMenu(screen);
     if (state.loadState == LoadState::kLoadPending) {
-      if (!loadIndex(editor)) return MenuEnd::kFailed;
+      *failure = loadIndex(editor);
+      if (failure->failed()) return MenuEnd::kFailed;
       state.loadState = LoadState::kLoaded;
     }
-    int item = 0;
-    while (item == 0) {
+    MenuKey item = MenuKey::kNone;
+    while (item == MenuKey::kNone) {
+      // Without an index the chooser opens at once.
       int key = state.loadState == LoadState::kNoIndex ? '1' : screen.readKey();
-      item = menuItemOf(key);
-      if (item != 0) break;
-      if (key == kKeyEsc) {
+      item = actionOf(kMainMenuKeys, key, MenuKey::kNone);
+      if (item == MenuKey::kLeave) {
         screen.clearScreen();
         screen.show();
         return MenuEnd::kEsc;
       }
-      screen.beep(4096, 10);
+      if (item == MenuKey::kNone) screen.beep(4096, 10);
     }
     screen.clearBox(6, 1, 19, 80, kLightGrey);
 
     switch (item) {
-      case 1: {
+      case MenuKey::kSelect: {
         std::string folder = state.loadState == LoadState::kNoIndex
                                  ? std::string()
-                                 : state.indexDrive + state.indexDir;
-        std::string name = state.indexName;
+                                 : state.model.indexDrive + state.model.indexDir;
+        std::string name = state.model.indexName;
         if (chooseIndex(editor, folder, name) == ChooseResult::kNoFiles) {
           screen.clearScreen();
           screen.printAt(6, 1, "No .IDX files found!", kLightRed);
           screen.show();
           return MenuEnd::kNoIndexFiles;
         }
-        if (name != state.indexName) {
-          state.indexName = name;
+        if (name != state.model.indexName) {
+          state.model.indexName = name;
           state.loadState = LoadState::kLoadPending;
         }
         // The keyboard went away before an index was chosen.
@@ -259,21 +216,23 @@ MenuEnd runMainMenu(Editor& editor) {
         }
         break;
       }
-      case 2: runFileList(editor); break;
-      case 3: runPathList(editor); break;
-      case 4:
+      case MenuKey::kFiles: *failure = runFileList(editor); break;
+      case MenuKey::kPaths: *failure = runPathList(editor); break;
+      case MenuKey::kBreakdown:
         showBreakdown(editor, 6);
         screen.readKey();
         break;
-      case 5:
-        if (state.taggedCount != 0) writeTaggedToNewIndex(editor);
+      case MenuKey::kWriteTagged:
+        if (state.model.taggedCount != 0) writeTaggedToNewIndex(editor);
         break;
-      case 6:
-        if (state.taggedCount != 0 && deleteTaggedFromIndex(editor))
+      case MenuKey::kDeleteTagged:
+        if (state.model.taggedCount != 0 && deleteTaggedFromIndex(editor))
           state.loadState = LoadState::kLoadPending;
         break;
+      case MenuKey::kNone:
+      case MenuKey::kLeave: break;
     }
-    if (editor.failed) return MenuEnd::kFailed;
+    if (failure->failed()) return MenuEnd::kFailed;
   }
 }
 

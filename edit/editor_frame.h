@@ -7,24 +7,16 @@
 #include <string>
 
 #include "edit/editor_state.h"
-#include "platform/file_system.h"
 
 namespace vorla {
-
-extern const char* const kEditTitle;  // "Vorla-Edit Ver 1.20"
 
 // Clears the screen and draws the about box (rows 1-5) and the status box
 // (rows 20-25) with its labels.
 void drawStartScreen(Editor& editor);
 
-// Reads the index named by indexName: letter table, path table, status
-// line; clears every tag. False (and editor.failed) when it cannot be read.
-bool loadIndex(Editor& editor);
-// The header of an open index into letter-table column fileNo - 1; for
-// file 1 also the path table and the counts that go with it.
-bool readIndexHeader(EditorState& state, File& file, int fileNo, std::string* err);
-// indexName into indexDrive, indexDir, indexBase and indexExt.
-void splitIndexName(EditorState& state);
+// Reads the index named by indexName: letter bounds, path table, status
+// line; clears every tag.
+Failure loadIndex(Editor& editor);
 void showStatusLine(Editor& editor);
 
 // Row 19: "Tag First:" and "Close Match:" with ON or OFF.
@@ -36,9 +28,9 @@ void showBreakdown(Editor& editor, int row);
 enum class MenuEnd {
   kEsc,           // the user left; status 0
   kNoIndexFiles,  // the chooser's folder holds no index; status 1
-  kFailed,        // editor.failed says what; status 1
+  kFailed,        // *failure says what; status 1
 };
-MenuEnd runMainMenu(Editor& editor);
+MenuEnd runMainMenu(Editor& editor, Failure* failure);
 
 }  // namespace vorla
 

@@ -4,6 +4,7 @@
 
 #include "edit/edit_tool.h"
 #include "edit/editor_frame.h"
+#include "edit/editor_test_fixture.h"
 #include "edit/index_chooser.h"
 #include "edit/keys.h"
 #include "tests/fixtures.h"
@@ -11,13 +12,9 @@
 namespace vorla {
 namespace {
 
+using testing::EditRun;
 using testing::entry;
-
-std::string rep(int n, const char* s) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using testing::rep;
 
 std::string sampleIndex() {
   return testing::buildSortedIndex({entry("AB.ZIP", 0), entry("ZED.TXT", 1),
@@ -25,23 +22,6 @@ std::string sampleIndex() {
                                     entry("MORE.ARC", 1)},
                                    {"C:\\FILES\\", "C:\\CDROM\\"});
 }
-
-struct EditRun {
-  testing::MemoryHost m;
-  ScriptBackend script;
-  bool opened = false;
-  int status = -1;
-
-  int run(const std::string& tail, const std::vector<int>& keys) {
-    script.addKeys(keys);
-    status = runEdit(m.host, tail, [this](std::string*) {
-      opened = true;
-      return std::make_unique<BorrowedBackend>(script);
-    });
-    return status;
-  }
-  const ScreenImage& at(size_t key) const { return script.atKey(key); }
-};
 
 TEST(EditorFrameTest, StartUpScreenAndMainMenuCellForCell) {
   EditRun r;
@@ -204,6 +184,19 @@ TEST(EditorFrameTest, HelpNotFoundAndNoScreen) {
             m.console.err);
 }
 
+// An index that stops reading under the file list ends the run with one
+// report line on standard error and status 1.
+TEST(EditorFrameTest, AFailedReadEndsTheRunWithOneReport) {
+  EditRun r;
+  r.m.fs.addFile("MAIN.IDX", sampleIndex());
+  // The load reads the header and the two paths; the first page fails.
+  r.counting.readLimit = kHeaderUsedSize + 2 * kPathEntrySize;
+  EXPECT_EQ(kExitFailure, r.run("main", {'2', kKeyEsc, kKeyEsc}));
+  EXPECT_EQ("VORLA-EDIT: cannot read MAIN.IDX: Input/output error\n", r.m.console.err);
+  EXPECT_EQ("", r.m.console.out);
+  EXPECT_EQ(2u, r.script.keysLeft());  // no key read after the failure
+}
+
 TEST(EditorFrameTest, NoIndexFilesInTheFolder) {
   EditRun r;
   r.m.fs.addFile("README.TXT", "x");
@@ -354,53 +347,53 @@ TEST(ChooserTest, ExtendedKeysEndThePickerAndNamesKeepDirectoryForm) {
 
 TEST(TagEntryTest, CountsStayInStep) {
   EditorState state;
-  state.fileCount = 20;
-  state.pathTagCounts.assign(2, 0);
-  resetTags(state);
-  const auto& col = state.letterTable.column[kTaggedColumn];
+  state.model.fileCount = 20;
+  state.model.pathTagCounts.assign(2, 0);
+  resetTags(state.model);
+  const auto& col = state.model.taggedBounds;
 
-  tagEntry(state, '1', 0, 3, kTagToggle);  // group 0: rows 1..27
-  EXPECT_EQ(1, state.taggedCount);
-  EXPECT_EQ(1, state.pathTagCounts[0]);
+  tagEntry(state.model, '1', 0, 3, TagChange::kToggle);  // group 0: rows 1..27
+  EXPECT_EQ(1, state.model.taggedCount);
+  EXPECT_EQ(1, state.model.pathTagCounts[0]);
   EXPECT_EQ(0, col[0]);
   EXPECT_EQ(1, col[1]);
   EXPECT_EQ(1, col[27]);
-  EXPECT_TRUE(state.tags.test(3));
+  EXPECT_TRUE(state.model.tags.test(3));
 
-  tagEntry(state, '1', 0, 3, kTagSet);  // already tagged: nothing counted
-  EXPECT_EQ(1, state.taggedCount);
+  tagEntry(state.model, '1', 0, 3, TagChange::kSet);  // already tagged: nothing counted
+  EXPECT_EQ(1, state.model.taggedCount);
 
-  tagEntry(state, 'Z', 1, 19, kTagSet);  // Z: row 27 only
-  EXPECT_EQ(2, state.taggedCount);
+  tagEntry(state.model, 'Z', 1, 19, TagChange::kSet);  // Z: row 27 only
+  EXPECT_EQ(2, state.model.taggedCount);
   EXPECT_EQ(1, col[26]);
   EXPECT_EQ(2, col[27]);
-  tagEntry(state, '_', 1, 18, kTagToggle);  // after Z: row 27 only too
+  tagEntry(state.model, '_', 1, 18, TagChange::kToggle);  // after Z: row 27 only too
   EXPECT_EQ(1, col[26]);
   EXPECT_EQ(3, col[27]);
-  EXPECT_EQ(2, state.pathTagCounts[1]);
+  EXPECT_EQ(2, state.model.pathTagCounts[1]);
 
-  tagEntry(state, '1', 0, 3, kTagToggle);  // untags
-  EXPECT_EQ(2, state.taggedCount);
-  EXPECT_FALSE(state.tags.test(3));
-  EXPECT_EQ(0, state.pathTagCounts[0]);
+  tagEntry(state.model, '1', 0, 3, TagChange::kToggle);  // untags
+  EXPECT_EQ(2, state.model.taggedCount);
+  EXPECT_FALSE(state.model.tags.test(3));
+  EXPECT_EQ(0, state.model.pathTagCounts[0]);
   EXPECT_EQ(0, col[1]);
 
   // A path number beyond the table counts in no path; an entry beyond the
   // index counts nothing at all.
-  tagEntry(state, 'M', 7, 5, kTagToggle);
-  EXPECT_EQ(3, state.taggedCount);
-  EXPECT_EQ(2, state.pathTagCounts[0] + state.pathTagCounts[1]);
-  tagEntry(state, 'M', -1, 6, kTagToggle);
-  tagEntry(state, 'M', 0, 20, kTagToggle);
-  EXPECT_EQ(4, state.taggedCount);
+  tagEntry(state.model, 'M', 7, 5, TagChange::kToggle);
+  EXPECT_EQ(3, state.model.taggedCount);
+  EXPECT_EQ(2, state.model.pathTagCounts[0] + state.model.pathTagCounts[1]);
+  tagEntry(state.model, 'M', -1, 6, TagChange::kToggle);
+  tagEntry(state.model, 'M', 0, 20, TagChange::kToggle);
+  EXPECT_EQ(4, state.model.taggedCount);
   EXPECT_EQ(4, col[27]);
 
-  resetTags(state);
-  EXPECT_EQ(0, state.taggedCount);
+  resetTags(state.model);
+  EXPECT_EQ(0, state.model.taggedCount);
   EXPECT_EQ(0, col[27]);
   EXPECT_EQ("0     ", state.taggedText);
-  EXPECT_FALSE(state.tags.test(19));
-  EXPECT_EQ(0, state.pathTagCounts[1]);
+  EXPECT_FALSE(state.model.tags.test(19));
+  EXPECT_EQ(0, state.model.pathTagCounts[1]);
 }
 
 TEST(EditorFrameTest, MatchOptionsLineAndNameSplit) {
@@ -429,12 +422,12 @@ TEST(EditorFrameTest, MatchOptionsLineAndNameSplit) {
       {"pcb/sub.2/main.idx", "", "pcb/sub.2/", "main", ".idx"},
   };
   for (const Case& c : cases) {
-    editor.state.indexName = c.name;
-    splitIndexName(editor.state);
-    EXPECT_EQ(c.drive, editor.state.indexDrive) << c.name;
-    EXPECT_EQ(c.dir, editor.state.indexDir) << c.name;
-    EXPECT_EQ(c.base, editor.state.indexBase) << c.name;
-    EXPECT_EQ(c.ext, editor.state.indexExt) << c.name;
+    editor.state.model.indexName = c.name;
+    splitIndexName(editor.state.model);
+    EXPECT_EQ(c.drive, editor.state.model.indexDrive) << c.name;
+    EXPECT_EQ(c.dir, editor.state.model.indexDir) << c.name;
+    EXPECT_EQ(c.base, editor.state.model.indexBase) << c.name;
+    EXPECT_EQ(c.ext, editor.state.model.indexExt) << c.name;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "edit/file_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -12,8 +13,9 @@
 #include "edit/cp437.h"
 #include "edit/edit_field.h"
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
 #include "edit/keys.h"
+#include "edit/list_navigation.h"
+#include "edit/tagging.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
@@ -37,13 +39,32 @@ constexpr MenuItem kTagMenu[] = {
     {15, " 5. Tag by FileList Import"}, {17, " 6. Tag by Dups Report Import"},
 };
 
-// The tag menu item a key chooses, 1..6, or 0.
-int tagItemOf(int key) {
-  if (key >= '1' && key <= '6') return key - '0';
-  for (int n = 1; n <= 6; ++n)
-    if (key == functionKey(n)) return n;
-  return 0;
-}
+// The tag menu's keys: an item by its digit or function key, or one of
+// the two match options.
+enum class TagMenuKey { kNone, kItem1, kItem2, kItem3, kItem4, kItem5, kItem6,
+                        kToggleCloseMatch, kToggleTagFirst, kLeave };
+constexpr KeyBinding<TagMenuKey> kTagMenuKeys[] = {
+    {'1', TagMenuKey::kItem1},          {functionKey(1), TagMenuKey::kItem1},
+    {'2', TagMenuKey::kItem2},          {functionKey(2), TagMenuKey::kItem2},
+    {'3', TagMenuKey::kItem3},          {functionKey(3), TagMenuKey::kItem3},
+    {'4', TagMenuKey::kItem4},          {functionKey(4), TagMenuKey::kItem4},
+    {'5', TagMenuKey::kItem5},          {functionKey(5), TagMenuKey::kItem5},
+    {'6', TagMenuKey::kItem6},          {functionKey(6), TagMenuKey::kItem6},
+    {altLetter('C'), TagMenuKey::kToggleCloseMatch},
+    {altLetter('T'), TagMenuKey::kToggleTagFirst},
+    {kKeyEsc, TagMenuKey::kLeave},
+};
+
+// The file list's own keys; the navigation keys go to moveListPosition.
+enum class ListKey { kNone, kNextTag, kPreviousTag, kTag, kRedraw, kPreviousPath, kNextPath,
+                     kFlipAll, kClearAll, kTagMenu, kLeave };
+constexpr KeyBinding<ListKey> kFileListKeys[] = {
+    {kKeyTab, ListKey::kNextTag},          {kKeyShiftTab, ListKey::kPreviousTag},
+    {functionKey(2), ListKey::kTag},       {functionKey(3), ListKey::kRedraw},
+    {functionKey(5), ListKey::kPreviousPath}, {functionKey(6), ListKey::kNextPath},
+    {functionKey(7), ListKey::kFlipAll},   {functionKey(8), ListKey::kClearAll},
+    {functionKey(10), ListKey::kTagMenu},  {kKeyEsc, ListKey::kLeave},
+};
 
 std::string lineNumber(int64_t n, int width) {
   char text[24];
@@ -55,7 +76,7 @@ std::string lineNumber(int64_t n, int width) {
 // for a path number the table does not hold.
 std::string shownPath(const EditorState& state, uint16_t pathNumber, size_t width) {
   std::string text(width, ' ');
-  if (const PathEntry* path = pathFor(state.paths, pathNumber))
+  if (const PathEntry* path = pathFor(state.model.paths, pathNumber))
     for (size_t i = 0; i < width && i < path->bytes.size(); ++i)
       if (path->bytes[i] != 0) text[i] = static_cast<char>(path->bytes[i]);
   return text;
@@ -81,19 +102,21 @@ class FileListScreen {
  public:
   explicit FileListScreen(Editor& editor)
       : editor_(editor), screen_(editor.screen), state_(editor.state) {}
-  void run();
+  Failure run();
 
  private:
-  bool open();
+  Failure open();
   int32_t lastPos() const { return static_cast<int32_t>(entries_) - 1; }
-  void drawPage(int32_t page);
+  Failure drawPage(int32_t page);
   void drawTagMark(int line, uint32_t n);
   bool writeEntry(uint32_t n, const FileEntry& entry);
   void rename(int line, const std::string& editName);
   void moveToPath(int line, int delta);
   void nextTag(int direction);
-  void flipAll();
-  void tagMenu();
+  Failure flipAll();
+  Failure tagMenu();
+  // What the key does to the list; *leave when the list is left.
+  Failure onKey(int& key, int line, bool* leave);
 
   Editor& editor_;
   Screen& screen_;
@@ -102,68 +125,63 @@ class FileListScreen {
   bool writable_ = false;
   std::string writeRefusal_;  // why the index did not open for writing
   uint32_t entries_ = 0;      // entries the file holds, at most fileCount
+  std::array<FileEntry, kPageSize> page_{};  // the entries on the screen
   int32_t listPos_ = 0;
   int32_t drawnPage_ = -1;
   bool messageShown_ = false;
 };
 
-bool FileListScreen::open() {
+Failure FileListScreen::open() {
   std::string err;
-  file_ = openFile(editor_.host, state_.indexName, OpenMode::kReadWrite, &err);
+  file_ = openFile(editor_.host, state_.model.indexName, OpenMode::kReadWrite, &err);
   writable_ = file_ != nullptr;
   if (!file_) {
     // A read-only index (a CD-ROM's) can still be browsed and tagged.
     writeRefusal_ = err;
-    file_ = openFile(editor_.host, state_.indexName, OpenMode::kRead, &err);
-    if (!file_) {
-      editor_.fail("open", state_.indexName, err);
-      return false;
-    }
+    file_ = openFile(editor_.host, state_.model.indexName, OpenMode::kRead, &err);
+    if (!file_) return {"open", state_.model.indexName, err};
   }
   uint64_t length = 0;
-  if (!file_->size(&length, &err)) {
-    editor_.fail("read", state_.indexName, err);
-    return false;
-  }
+  if (!file_->size(&length, &err)) return {"read", state_.model.indexName, err};
   // A header that claims more entries than the file holds: the list ends
   // with the last whole entry.
   uint64_t whole = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
-  entries_ = static_cast<uint32_t>(std::min<uint64_t>(whole, state_.fileCount));
-  return true;
+  entries_ = static_cast<uint32_t>(std::min<uint64_t>(whole, state_.model.fileCount));
+  return {};
 }
 
 void FileListScreen::drawTagMark(int line, uint32_t n) {
-  if (state_.tags.test(n))
+  if (state_.model.tags.test(n))
     screen_.printAt(kFirstListRow + line, kTagColumn, std::string(1, cp437::kBlock) + " ",
                     kMagenta);
   else
     screen_.printAt(kFirstListRow + line, kTagColumn, ": ", kLightGrey);
 }
 
-void FileListScreen::drawPage(int32_t page) {
+Failure FileListScreen::drawPage(int32_t page) {
   uint32_t first = static_cast<uint32_t>(page) * kPageSize;
   std::vector<FileEntry> read;
   std::string err;
   if (first < entries_ &&
       !readRecords(*file_, first, std::min<uint32_t>(kPageSize, entries_ - first), &read, &err)) {
-    editor_.fail("read", state_.indexName, err);
-    return;
+    return {"read", state_.model.indexName, err};
   }
   for (int k = 0; k < kPageSize; ++k) {
     int row = kFirstListRow + k;
     if (static_cast<size_t>(k) < read.size()) {
       const FileEntry& entry = read[k];
-      state_.page[k] = entry;
+      page_[k] = entry;
       screen_.printAt(row, 1, lineNumber(int64_t{first} + k + 1, 5), kYellow);
       drawTagMark(k, first + k);
       screen_.printAt(row, kNameColumn, toEditName(entry.name), kWhite);
       screen_.printAt(row, kPathColumn, shownPath(state_, entry.pathNumber, kPathShown),
                       kLightCyan);
     } else {
-      state_.page[k] = FileEntry{};
+      page_[k] = FileEntry{};
       screen_.printAt(row, 1, std::string(kScreenColumns, ' '), kKeepColour);
     }
   }
+  return {};
 }
 
 bool FileListScreen::writeEntry(uint32_t n, const FileEntry& entry) {
@@ -181,7 +199,7 @@ bool FileListScreen::writeEntry(uint32_t n, const FileEntry& entry) {
 // A changed name goes into the index at once. A tagged entry whose letter
 // group changes takes its tag count along.
 void FileListScreen::rename(int line, const std::string& editName) {
-  FileEntry old = state_.page[line];
+  FileEntry old = page_[line];
   FileEntry renamed = old;
   renamed.name = fromEditName(editName);
   int row = kFirstListRow + line;
@@ -189,11 +207,12 @@ void FileListScreen::rename(int line, const std::string& editName) {
     screen_.printAt(row, kNameColumn, toEditName(old.name), kWhite);
     return;
   }
-  state_.page[line] = renamed;
+  page_[line] = renamed;
   screen_.printAt(row, kNameColumn, toEditName(renamed.name), kWhite);
-  if (state_.tags.test(listPos_) && letterIndex(old.name[0]) != letterIndex(renamed.name[0])) {
-    tagEntry(state_, old.name, pathNumberOf(old), listPos_, kTagToggle);
-    tagEntry(state_, renamed.name, pathNumberOf(renamed), listPos_, kTagToggle);
+  if (state_.model.tags.test(listPos_) &&
+      letterIndex(old.name[0]) != letterIndex(renamed.name[0])) {
+    tagEntry(state_.model, old.name, pathNumberOf(old), listPos_, TagChange::kToggle);
+    tagEntry(state_.model, renamed.name, pathNumberOf(renamed), listPos_, TagChange::kToggle);
   }
 }
 
@@ -201,18 +220,18 @@ void FileListScreen::rename(int line, const std::string& editName) {
 // its tag count along, so that the counts per path stay exact. A path
 // number beyond the table (a damaged index) comes back into it.
 void FileListScreen::moveToPath(int line, int delta) {
-  if (state_.pathCount <= 0) return;
-  FileEntry old = state_.page[line];
+  if (state_.model.pathCount <= 0) return;
+  FileEntry old = page_[line];
   int32_t from = pathNumberOf(old);
-  int32_t to = std::clamp(from + delta, 0, state_.pathCount - 1);
+  int32_t to = std::clamp(from + delta, 0, state_.model.pathCount - 1);
   if (to == from) return;
   FileEntry moved = old;
   moved.pathNumber = static_cast<uint16_t>(to);
   if (!writeEntry(listPos_, moved)) return;
-  state_.page[line] = moved;
-  if (state_.tags.test(listPos_)) {
-    tagEntry(state_, old.name, from, listPos_, kTagToggle);
-    tagEntry(state_, moved.name, to, listPos_, kTagToggle);
+  page_[line] = moved;
+  if (state_.model.tags.test(listPos_)) {
+    tagEntry(state_.model, old.name, from, listPos_, TagChange::kToggle);
+    tagEntry(state_.model, moved.name, to, listPos_, TagChange::kToggle);
   }
   screen_.printAt(kFirstListRow + line, kPathColumn,
                   shownPath(state_, moved.pathNumber, kPathShown), kLightCyan);
@@ -222,7 +241,7 @@ void FileListScreen::nextTag(int direction) {
   screen_.printAt(kMessageRow, 1, "Wait....", kWhite);
   screen_.show();
   for (int32_t n = listPos_ + direction; n >= 0 && n <= lastPos(); n += direction) {
-    if (state_.tags.test(static_cast<uint32_t>(n))) {
+    if (state_.model.tags.test(static_cast<uint32_t>(n))) {
       listPos_ = n;
       break;
     }
@@ -231,19 +250,20 @@ void FileListScreen::nextTag(int direction) {
 }
 
 // F7: every entry the file holds, read one after another.
-void FileListScreen::flipAll() {
+Failure FileListScreen::flipAll() {
   screen_.printAt(kMessageRow, 1, "Wait....", kWhite);
   screen_.show();
   RecordReader reader(*file_, 0);
   FileEntry entry;
   for (uint32_t n = 0; n < entries_ && reader.next(&entry); ++n)
-    tagEntry(state_, entry.name, pathNumberOf(entry), n, kTagToggle);
-  if (!reader.ok()) editor_.fail("read", state_.indexName, reader.error());
+    tagEntry(state_.model, entry.name, pathNumberOf(entry), n, TagChange::kToggle);
   drawnPage_ = -1;
   screen_.printAt(kMessageRow, 1, std::string(8, ' '), kKeepColour);
+  if (!reader.ok()) return {"read", state_.model.indexName, reader.error()};
+  return {};
 }
 
-void FileListScreen::tagMenu() {
+Failure FileListScreen::tagMenu() {
   screen_.clearBox(6, 1, 18, 80, kLightGrey);
   screen_.clearBox(23, 4, 24, 77, kLightGrey);
   screen_.printAt(24, 5,
@@ -251,34 +271,66 @@ void FileListScreen::tagMenu() {
                   kLightGreen);
   for (;;) {
     for (const MenuItem& item : kTagMenu) screen_.printAt(item.row, 29, item.text, kWhite);
-    int key = screen_.readKey();
+    TagMenuKey action = actionOf(kTagMenuKeys, screen_.readKey(), TagMenuKey::kNone);
     screen_.clearBox(6, 1, 18, 80, kLightGrey);
-    if (int item = tagItemOf(key)) {
-      runTagOperation(editor_, item);
-      return;
+    switch (action) {
+      case TagMenuKey::kToggleCloseMatch: state_.closeMatch = !state_.closeMatch; break;
+      case TagMenuKey::kToggleTagFirst: state_.tagFirst = !state_.tagFirst; break;
+      case TagMenuKey::kNone: screen_.beep(4096, 10); break;
+      case TagMenuKey::kLeave: return {};
+      default: return runTagOperation(editor_, static_cast<int>(action));  // kItem1 is 1
     }
-    if (key == kKeyEsc) return;
-    if (key == altLetter('C'))
-      state_.closeMatch = !state_.closeMatch;
-    else if (key == altLetter('T'))
-      state_.tagFirst = !state_.tagFirst;
-    else
-      screen_.beep(4096, 10);
     showMatchOptions(editor_);
   }
 }
 
-void FileListScreen::run() {
+Failure FileListScreen::onKey(int& key, int line, bool* leave) {
+  bool onEntry = entries_ != 0;
+  switch (actionOf(kFileListKeys, key, ListKey::kNone)) {
+    case ListKey::kNextTag: nextTag(1); break;
+    case ListKey::kPreviousTag: nextTag(-1); break;
+    case ListKey::kTag:
+      if (onEntry) {
+        const FileEntry& entry = page_[line];
+        tagEntry(state_.model, entry.name, pathNumberOf(entry), listPos_, TagChange::kToggle);
+        drawTagMark(line, listPos_);
+      }
+      key = kKeyDown;  // and on to the next line
+      break;
+    case ListKey::kRedraw: drawnPage_ = -1; break;  // after the line-number box
+    case ListKey::kPreviousPath:
+      if (onEntry) moveToPath(line, -1);
+      break;
+    case ListKey::kNextPath:
+      if (onEntry) moveToPath(line, 1);
+      break;
+    case ListKey::kFlipAll: return flipAll();
+    case ListKey::kClearAll:
+      resetTags(state_.model);
+      drawnPage_ = -1;
+      break;
+    case ListKey::kTagMenu:
+      if (Failure failure = tagMenu(); failure.failed()) return failure;
+      screen_.clearBox(6, 1, 18, 80, kLightGrey);
+      showFileListHeader(editor_);
+      drawnPage_ = -1;
+      break;
+    case ListKey::kLeave: *leave = true; break;
+    case ListKey::kNone: break;
+  }
+  return {};
+}
+
+Failure FileListScreen::run() {
   showFileListHeader(editor_);
-  if (!open()) return;
+  if (Failure failure = open(); failure.failed()) return failure;
   for (;;) {
-    state_.taggedText = countText(state_.taggedCount, 6);
+    state_.taggedText = countText(state_.model.taggedCount, 6);
     showMatchOptions(editor_);
     screen_.printAt(23, 45, state_.taggedText, kYellow);
     int32_t page = listPos_ / kPageSize;
     if (page != drawnPage_) {
-      drawPage(page);
-      if (editor_.failed) return;
+      if (Failure failure = drawPage(page); failure.failed()) return failure;
       drawnPage_ = page;
     }
 
@@ -287,7 +339,7 @@ void FileListScreen::run() {
     if (entries_ == 0) {
       key = screen_.readKey();
     } else {
-      std::string oldName = toEditName(state_.page[line].name);
+      std::string oldName = toEditName(page_[line].name);
       FieldResult field = editField(screen_, oldName, kNameWidth, kFirstListRow + line,
                                     kNameColumn, kFileNameExitKeys, kFileNameAcceptKeys, false);
       key = field.lastKey;
@@ -301,35 +353,9 @@ void FileListScreen::run() {
         rename(line, field.value);
     }
 
-    bool onEntry = entries_ != 0;
-    if (key == kKeyTab || key == kKeyShiftTab) {
-      nextTag(key == kKeyTab ? 1 : -1);
-    } else if (key == functionKey(2)) {
-      if (onEntry) {
-        const FileEntry& entry = state_.page[line];
-        tagEntry(state_, entry.name, pathNumberOf(entry), listPos_, kTagToggle);
-        drawTagMark(line, listPos_);
-      }
-      key = kKeyDown;
-    } else if (key == functionKey(3)) {
-      drawnPage_ = -1;
-    } else if (key == functionKey(5) || key == functionKey(6)) {
-      if (onEntry) moveToPath(line, key == functionKey(5) ? -1 : 1);
-    } else if (key == functionKey(7)) {
-      flipAll();
-      if (editor_.failed) return;
-    } else if (key == functionKey(8)) {
-      resetTags(state_);
-      drawnPage_ = -1;
-    } else if (key == functionKey(10)) {
-      tagMenu();
-      if (editor_.failed) return;
-      screen_.clearBox(6, 1, 18, 80, kLightGrey);
-      showFileListHeader(editor_);
-      drawnPage_ = -1;
-    } else if (key == kKeyEsc) {
-      return;
-    }
+    bool leave = false;
+    Failure failure = onKey(key, line, &leave);
+    if (failure.failed() || leave) return failure;
     moveListPosition(editor_, key, lastPos(), listPos_);
   }
 }
@@ -368,11 +394,12 @@ void showFileListHeader(Editor& editor) {
 
 void showFileFailure(Editor& editor, const std::string& action, const std::string& reason) {
   const EditorState& state = editor.state;
-  std::string text = "Cannot " + action + " " + state.indexBase + state.indexExt + ": " + reason;
+  std::string text =
+      "Cannot " + action + " " + state.model.indexBase + state.model.indexExt + ": " + reason;
   text.resize(kScreenColumns, ' ');
   editor.screen.printAt(kMessageRow, 1, text, kLightRed);
 }
 
-void runFileList(Editor& editor) { FileListScreen(editor).run(); }
+Failure runFileList(Editor& editor) { return FileListScreen(editor).run(); }
 
 }  // namespace vorla

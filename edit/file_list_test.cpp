@@ -1,19 +1,19 @@
 // The file list on scripted keys: its screen cell for cell, names and path
 // numbers written into the index bytes, tags, navigation and the tag menu.
+#include "edit/file_list.h"
+
 #include <gtest/gtest.h>
 
 #include "core/index_file.h"
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
-#include "edit/file_list.h"
 #include "edit/keys.h"
-#include "edit/list_test_support.h"
+#include "edit/editor_test_fixture.h"
 
 namespace vorla {
 namespace {
 
 using testing::entry;
-using testing::ListRun;
+using testing::EditorOnIndex;
 using testing::rep;
 using testing::row;
 
@@ -42,7 +42,7 @@ std::string listColours(bool tagged, size_t pathLength) {
 }
 
 TEST(FileListTest, ScreenCellForCell) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({kKeyDown, kKeyPgDn, kKeyEsc});
   const ScreenImage& s = r.at(0);
   EXPECT_EQ(row({{35, "Edit Files"}}), rowText(s, 6));
@@ -82,7 +82,7 @@ TEST(FileListTest, ScreenCellForCell) {
 }
 
 TEST(FileListTest, NamesAreWrittenInPlaceOnlyWhenChanged) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.script.addKeys({kKeyDown, kKeyCtrlX});
   r.script.addText("readme");
   r.script.addKeys({kKeyDown, kKeyCtrlX});
@@ -126,7 +126,7 @@ TEST(FileListTest, EditNames) {
 }
 
 TEST(FileListTest, TagsFlipAllClearAllAndNextTag) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(2), kKeyDown, functionKey(2),  // tags 1 and 3, on line 4
               kKeyShiftTab,                              // back to 3
               kKeyShiftTab,                              // back to 1
@@ -158,24 +158,24 @@ TEST(FileListTest, TagsFlipAllClearAllAndNextTag) {
   EXPECT_EQ(row({{5, "F3=Line Number"}, {37, "Tagged: 0"}, {65, "Tab=Next Tag"}}),
             rowText(r.at(12), 23));
   EXPECT_EQ(listLine(11, false, "ZED.TXT", "D:\\CDROM\\DISC1\\"), rowText(r.at(12), 8));
-  EXPECT_EQ(0, r.editor.state.taggedCount);
+  EXPECT_EQ(0, r.editor.state.model.taggedCount);
   EXPECT_EQ(twelveEntries(), r.bytes());
 }
 
 TEST(FileListTest, FlipAllKeepsEveryCountInStep) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(2), functionKey(2), functionKey(7), kKeyEsc});
   const EditorState& s = r.editor.state;
-  EXPECT_EQ(10, s.taggedCount);
-  EXPECT_EQ(4, s.pathTagCounts[0]);  // 123, AB: were tagged; CHARLIE, ECHO, GOLF, ZULU
-  EXPECT_EQ(6, s.pathTagCounts[1]);
-  EXPECT_EQ(10, s.letterTable.column[kTaggedColumn][27]);
-  EXPECT_EQ(0, s.letterTable.column[kTaggedColumn][1]);  // 123 untagged
-  EXPECT_EQ(1, s.letterTable.column[kTaggedColumn][2]);  // ALPHA only in A
+  EXPECT_EQ(10, s.model.taggedCount);
+  EXPECT_EQ(4, s.model.pathTagCounts[0]);  // 123, AB: were tagged; CHARLIE, ECHO, GOLF, ZULU
+  EXPECT_EQ(6, s.model.pathTagCounts[1]);
+  EXPECT_EQ(10, s.model.taggedBounds[27]);
+  EXPECT_EQ(0, s.model.taggedBounds[1]);  // 123 untagged
+  EXPECT_EQ(1, s.model.taggedBounds[2]);  // ALPHA only in A
 }
 
 TEST(FileListTest, PathMovesCarryTheTagCount) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(5),                  // path 0: stays
               functionKey(2), kKeyUp,          // tag entry 1
               functionKey(6),                  // to path 1
@@ -189,13 +189,13 @@ TEST(FileListTest, PathMovesCarryTheTagCount) {
   expected[128 + 13 * 2 + 11] = 0;
   EXPECT_EQ(expected, r.bytes());
   EXPECT_EQ(listLine(1, true, "123.TXT░░░░░", "D:\\CDROM\\DISC1\\"), rowText(r.at(4), 8));
-  EXPECT_EQ(0, r.editor.state.pathTagCounts[0]);
-  EXPECT_EQ(1, r.editor.state.pathTagCounts[1]);
+  EXPECT_EQ(0, r.editor.state.model.pathTagCounts[0]);
+  EXPECT_EQ(1, r.editor.state.model.pathTagCounts[1]);
   EXPECT_EQ(0u, r.script.beeps.size());
 }
 
 TEST(FileListTest, LetterJumpsAndLineNumbers) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.script.addKeys({altLetter('M'),                     // no M entries: ZED, the M start
                     altLetter('a'), altDigit('0'), kKeyAltEquals, kKeyPgUp, kKeyUp,
                     functionKey(3)});
@@ -239,7 +239,7 @@ TEST(FileListTest, LetterJumpsAndLineNumbers) {
 }
 
 TEST(FileListTest, TagMenuTogglesAndLeaves) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.fileList({functionKey(10), altLetter('T'), 'x', altLetter('C'), kKeyEsc, kKeyEsc});
   const ScreenImage& menu = r.at(1);
   EXPECT_EQ(row({{29, " 1. Tag Duplicates"}}), rowText(menu, 7));
@@ -264,30 +264,30 @@ TEST(FileListTest, TagMenuTogglesAndLeaves) {
 }
 
 TEST(FileListTest, EmptyIndexAndCountBeyondTheFile) {
-  ListRun empty(testing::buildIndex({}, {}));
+  EditorOnIndex empty(testing::buildIndex({}, {}));
   empty.fileList({functionKey(2), functionKey(5), functionKey(6), functionKey(7), kKeyTab,
                   kKeyPgDn, functionKey(3), kKeyEnter, kKeyEsc});
   for (int rr = 7; rr <= 18; ++rr) EXPECT_EQ("", rowText(empty.at(8), rr)) << rr;
-  EXPECT_EQ(0, empty.editor.state.taggedCount);
+  EXPECT_EQ(0, empty.editor.state.model.taggedCount);
   EXPECT_EQ(testing::buildIndex({}, {}), empty.bytes());
-  EXPECT_FALSE(empty.editor.failed);
+  EXPECT_FALSE(empty.failure.failed());
 
   // 255 entries claimed, 21 whole ones in the file (the last 9 are path
   // bytes): the list ends at the 21st.
   std::string claims = twelveEntries();
   claims[0] = '\xFF';
   ASSERT_EQ(128u + 13 * 21 + 11, claims.size());
-  ListRun over(claims);
+  EditorOnIndex over(claims);
   over.fileList({kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyAltMinus, functionKey(7), functionKey(6),
                  kKeyEsc});
   EXPECT_EQ("   21", rowText(over.at(3), 8).substr(0, 5));
   EXPECT_EQ(8, over.at(3).cursor.row);
   EXPECT_EQ("", rowText(over.at(3), 9));
   EXPECT_EQ(8, over.at(4).cursor.row);
-  EXPECT_EQ(21, over.editor.state.taggedCount);
+  EXPECT_EQ(21, over.editor.state.model.taggedCount);
   // No paths (the table would lie beyond the file): F6 changes nothing.
   EXPECT_EQ(claims, over.bytes());
-  EXPECT_FALSE(over.editor.failed);
+  EXPECT_FALSE(over.failure.failed());
 }
 
 TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
@@ -302,7 +302,7 @@ TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ListRun r(twelveEntries());
+    EditorOnIndex r(twelveEntries());
     if (c.readOnly) r.m.fs.setReadOnly("MAIN.IDX", true);
     else r.m.fs.failWritesAfter = 0;
     r.script.addKeys({functionKey(2), kKeyUp, kKeyCtrlX});
@@ -318,25 +318,25 @@ TEST(FileListTest, FailedWritesAreShownAndChangeNothing) {
     // F6: refused, the path and the tag count stay.
     EXPECT_EQ(c.message, rowText(r.at(13), 18));
     EXPECT_EQ(listLine(1, true, "123.TXT░░░░░", "C:\\FILES\\"), rowText(r.at(13), 8));
-    EXPECT_EQ(1, r.editor.state.pathTagCounts[0]);
-    EXPECT_EQ(0, r.editor.state.pathTagCounts[1]);
+    EXPECT_EQ(1, r.editor.state.model.pathTagCounts[0]);
+    EXPECT_EQ(0, r.editor.state.model.pathTagCounts[1]);
     EXPECT_EQ(twelveEntries(), r.bytes());
-    EXPECT_FALSE(r.editor.failed);
+    EXPECT_FALSE(r.failure.failed());
   }
 }
 
 TEST(FileListTest, RenamingATaggedEntryMovesItsLetterCount) {
-  ListRun r(twelveEntries());
+  EditorOnIndex r(twelveEntries());
   r.script.addKeys({functionKey(2), kKeyUp, kKeyCtrlX});
   r.script.addText("mine.txt");
   r.script.addKeys({kKeyEnter, kKeyEsc});
   r.fileList({});
-  const auto& tagged = r.editor.state.letterTable.column[kTaggedColumn];
+  const auto& tagged = r.editor.state.model.taggedBounds;
   EXPECT_EQ(0, tagged[1]);   // none before A any more
   EXPECT_EQ(0, tagged[13]);  // none before M
   EXPECT_EQ(1, tagged[14]);  // one in M
   EXPECT_EQ(1, tagged[27]);
-  EXPECT_EQ(1, r.editor.state.taggedCount);
+  EXPECT_EQ(1, r.editor.state.model.taggedCount);
 }
 
 TEST(FileListTest, PagingALargestIndexReadsOnlyItsPages) {
@@ -347,7 +347,7 @@ TEST(FileListTest, PagingALargestIndexReadsOnlyItsPages) {
     records.push_back(entry(name, static_cast<uint16_t>(n % 3)));
   }
   std::string bytes = testing::buildIndex(records, {"C:\\A\\", "C:\\B\\", "C:\\C\\"});
-  ListRun r(bytes, /*countReads=*/true);
+  EditorOnIndex r(bytes, "MAIN.IDX", /*countReads=*/true);
   r.counting->bytesRead = 0;
   std::vector<int> keys(100, kKeyPgDn);
   keys.insert(keys.end(), {kKeyAltMinus, kKeyEsc});
@@ -358,8 +358,8 @@ TEST(FileListTest, PagingALargestIndexReadsOnlyItsPages) {
             rowText(r.script.shown(), 12));
 
   r.fileList({functionKey(7), kKeyEsc});
-  EXPECT_EQ(65535, r.editor.state.taggedCount);
-  EXPECT_EQ(21845, r.editor.state.pathTagCounts[2]);
+  EXPECT_EQ(65535, r.editor.state.model.taggedCount);
+  EXPECT_EQ(21845, r.editor.state.model.pathTagCounts[2]);
 }
 
 TEST(EditorListsTest, MainMenuItemsTwoAndThree) {

@@ -6,53 +6,20 @@
 namespace vorla {
 namespace {
 
-// The keys of bits 0..23, in bit order.
-constexpr std::array<int, 24> kSingleKeys = {
-    kKeyHome,   kKeyEnd,      kKeyCtrlHome,  kKeyCtrlEnd, kKeyPgUp,
-    kKeyPgDn,   kKeyCtrlPgUp, kKeyCtrlPgDn,  kKeyLeft,    kKeyRight,
-    kKeyCtrlLeft, kKeyCtrlRight, kKeyUp,     kKeyDown,    kKeyTab,
-    kKeyShiftTab, kKeyIns,    kKeyDel,       0,           kKeyCtrlC,
-    kKeyBackspace, kKeyEnter, kKeyCtrlX,     kKeyEsc};
-
-constexpr int kOtherControlBit = 24;
-constexpr int kFunctionKeyBit = 25;
-constexpr int kOtherExtendedBit = 26;
-constexpr int kLetterBit = 27;
+// The keys with a name of their own, outside every class.
+constexpr int kNamedKeys[] = {
+    kKeyHome,     kKeyEnd,       kKeyCtrlHome, kKeyCtrlEnd,   kKeyPgUp,  kKeyPgDn,
+    kKeyCtrlPgUp, kKeyCtrlPgDn,  kKeyLeft,     kKeyRight,     kKeyCtrlLeft,
+    kKeyCtrlRight, kKeyUp,       kKeyDown,     kKeyTab,       kKeyShiftTab,
+    kKeyIns,      kKeyDel,       kKeyCtrlC,    kKeyBackspace, kKeyEnter, kKeyCtrlX,
+    kKeyEsc};
 
 bool isFunctionKey(int key) {
   return (key <= -59 && key >= -68) || (key <= -84 && key >= -113) ||
          (key <= -133 && key >= -140);
 }
 
-// Scan codes of the letter keys, A to Z.
-constexpr std::array<int, 26> kLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 }  // namespace
-
-int functionKey(int n) { return functionKey(n, KeyShift::kNone); }
-
-int functionKey(int n, KeyShift shift) {
-  int s = static_cast<int>(shift);
-  if (n >= 1 && n <= 10) {
-    static constexpr int kBase[] = {59, 84, 94, 104};
-    return -(kBase[s] + n - 1);
-  }
-  if (n == 11 || n == 12) return -(133 + 2 * s + (n - 11));
-  return 0;
-}
-
-int altLetter(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
-  if (letter < 'A' || letter > 'Z') return 0;
-  return -kLetterScanCodes[letter - 'A'];
-}
-
-int altDigit(char digit) {
-  if (digit < '0' || digit > '9') return 0;
-  return digit == '0' ? -129 : -(120 + digit - '1');
-}
 
 int keyAfterEsc(int first, const std::function<int()>& next) {
   if (first < 0) return kKeyEsc;
@@ -83,20 +50,26 @@ int keyAfterEsc(int first, const std::function<int()>& next) {
   }
 }
 
-bool keyInSet(int key, KeySet set) {
-  uint32_t mask = set.mask();
-  for (size_t bit = 0; bit < kSingleKeys.size(); ++bit)
-    if (kSingleKeys[bit] == key) return (mask >> bit) & 1;
-  int bit = -1;
+bool KeySet::contains(int key) const {
+  auto listed = [this](int k) {
+    for (size_t i = 0; i < size_; ++i)
+      if (keys_[i] == k) return true;
+    return false;
+  };
+  for (int named : kNamedKeys)
+    if (named == key) return listed(key);
+  KeyClass c;
   if (key >= 1 && key <= 31)
-    bit = kOtherControlBit;
+    c = KeyClass::kOtherControl;
   else if (isFunctionKey(key))
-    bit = kFunctionKeyBit;
+    c = KeyClass::kFunction;
   else if (key < 0)
-    bit = kOtherExtendedBit;
+    c = KeyClass::kOtherExtended;
   else if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'))
-    bit = kLetterBit;
-  return bit >= 0 && ((mask >> bit) & 1);
+    c = KeyClass::kLetter;
+  else
+    return false;
+  return (classes_ >> static_cast<int>(c)) & 1;
 }
 
 }  // namespace vorla

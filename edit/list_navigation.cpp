@@ -1,5 +1,7 @@
 // Moving through the file list and the path list: the navigation keys, the
 // Alt-letter jumps to letter groups and the F3 line-number box.
+#include "edit/list_navigation.h"
+
 #include <string>
 
 #include "core/command_line.h"
@@ -18,8 +20,26 @@ constexpr char kLetterRows[] = "QWERTYUIOPZZ@@ASDFGHJKL@ZZ@ZZXCVBNM";
 constexpr int kFirstLetterScan = 16;
 constexpr int kLastLetterScan = 50;
 
-constexpr int kAltOne = -120;
-constexpr int kAltZero = -129;
+// The keys that move through a list; the keys that
+// jump to a letter group are worked out from the key's scan code.
+enum class ListMove { kNone, kPageDown, kPageUp, kLineUp, kLineDown, kLineNumber, kFirst, kLast,
+                      kListOwn };
+constexpr KeyBinding<ListMove> kListMoveKeys[] = {
+    {kKeyPgDn, ListMove::kPageDown},   {kKeyPgUp, ListMove::kPageUp},
+    {kKeyUp, ListMove::kLineUp},       {kKeyDown, ListMove::kLineDown},
+    {kKeyEnter, ListMove::kLineDown},  {functionKey(3), ListMove::kLineNumber},
+    // The keys that the file list handles itself.
+    {kKeyTab, ListMove::kListOwn},        {kKeyShiftTab, ListMove::kListOwn},
+    {functionKey(2), ListMove::kListOwn}, {functionKey(5), ListMove::kListOwn},
+    {functionKey(6), ListMove::kListOwn}, {functionKey(7), ListMove::kListOwn},
+    {functionKey(8), ListMove::kListOwn}, {functionKey(10), ListMove::kListOwn},
+    {altDigit('1'), ListMove::kFirst}, {altDigit('2'), ListMove::kFirst},
+    {altDigit('3'), ListMove::kFirst}, {altDigit('4'), ListMove::kFirst},
+    {altDigit('5'), ListMove::kFirst}, {altDigit('6'), ListMove::kFirst},
+    {altDigit('7'), ListMove::kFirst}, {altDigit('8'), ListMove::kFirst},
+    {altDigit('9'), ListMove::kFirst}, {altDigit('0'), ListMove::kFirst},
+    {kKeyAltMinus, ListMove::kLast},   {kKeyAltEquals, ListMove::kLast},
+};
 
 // The box over rows 17-19, columns 1-25; the remembered text is edited and
 // the line number it begins with (counted from 1) becomes the position.
@@ -37,50 +57,37 @@ void lineNumberBox(Editor& editor, int32_t& pos) {
                  std::string(1, cp437::kDoubleBottomLeft) + rule + cp437::kDoubleBottomRight,
                  kLightGreen);
   screen.printAt(18, 3, "Line Number:        ", kLightCyan);
-  FieldResult field = editField(screen, editor.state.lineNumberText, 7, 18, 17,
+  FieldResult field = editField(screen, editor.state.typed.lineNumberText, 7, 18, 17,
                                 kLineNumberExitKeys, kLineNumberAcceptKeys, true);
   if (field.lastKey != kKeyEsc) {
-    editor.state.lineNumberText = field.value;
+    editor.state.typed.lineNumberText = field.value;
     pos = numericValue(field.value) - 1;
   }
   screen.clearBox(17, 1, 19, 25, kLightGrey);
 }
 
-bool isListKey(int key) {
-  static const int kKeys[] = {kKeyTab,        kKeyShiftTab,   functionKey(2),
-                              functionKey(5), functionKey(6), functionKey(7),
-                              functionKey(8), functionKey(10)};
-  for (int k : kKeys)
-    if (key == k) return true;
-  return false;
-}
-
 }  // namespace
 
 void moveListPosition(Editor& editor, int key, int32_t lastPos, int32_t& pos) {
-  const auto& bounds = editor.state.letterTable.column[kIndexColumn];
+  const LetterBounds& bounds = editor.state.model.bounds;
   int scan = -key;
-  if (key == kKeyPgDn) {
-    pos += 10;
-  } else if (key == kKeyPgUp) {
-    pos -= 10;
-  } else if (key == kKeyUp) {
-    --pos;
-  } else if (key == kKeyDown || key == kKeyEnter) {
-    ++pos;
-  } else if (key == functionKey(3)) {
-    lineNumberBox(editor, pos);
-  } else if (isListKey(key)) {
-    // handled by the list itself
-  } else if (scan >= kFirstLetterScan && scan <= kLastLetterScan) {
-    int group = letterIndex(static_cast<uint8_t>(kLetterRows[scan - kFirstLetterScan]));
-    pos = bounds[group];
-  } else if (key <= kAltOne && key >= kAltZero) {
-    pos = 0;
-  } else if (key == kKeyAltMinus || key == kKeyAltEquals) {
-    pos = bounds[kGroupCount] - 1;
-  } else {
-    editor.screen.beep(4096, 10);
+  switch (actionOf(kListMoveKeys, key, ListMove::kNone)) {
+    case ListMove::kPageDown: pos += kPageSize; break;
+    case ListMove::kPageUp: pos -= kPageSize; break;
+    case ListMove::kLineUp: --pos; break;
+    case ListMove::kLineDown: ++pos; break;
+    case ListMove::kLineNumber: lineNumberBox(editor, pos); break;
+    case ListMove::kListOwn: break;
+    case ListMove::kFirst: pos = 0; break;
+    case ListMove::kLast: pos = static_cast<int32_t>(bounds[kGroupCount]) - 1; break;
+    case ListMove::kNone:
+      if (scan >= kFirstLetterScan && scan <= kLastLetterScan) {
+        int group = letterIndex(static_cast<uint8_t>(kLetterRows[scan - kFirstLetterScan]));
+        pos = static_cast<int32_t>(bounds[group]);
+      } else {
+        editor.screen.beep(4096, 10);
+      }
+      break;
   }
   // An empty list (lastPos -1) keeps position 0.
   if (pos > lastPos) pos = lastPos;

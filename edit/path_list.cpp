@@ -1,14 +1,16 @@
 // Main menu item 3: the path table ten paths at a time, with the number of
 // tagged entries in each path. Edits stay in memory until Esc, which puts
 // every path into its stored form and writes the whole table in place.
+#include "edit/path_list.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "edit/edit_field.h"
-#include "edit/editor_screens.h"
 #include "edit/file_list.h"
 #include "edit/keys.h"
+#include "edit/list_navigation.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
@@ -44,14 +46,14 @@ void drawPathPage(Editor& editor, int32_t page) {
   for (int k = 0; k < kPageSize; ++k) {
     int32_t n = page * kPageSize + k;
     int row = kFirstListRow + k;
-    if (n < state.pathCount) {
-      std::string text = pathBytes(state.paths[n]);
+    if (n < state.model.pathCount) {
+      std::string text = pathBytes(state.model.paths[n]);
       for (char& c : text)
         if (c == '\0') c = ' ';
       screen.printAt(row, 1, rightAligned(int64_t{n} + 1, 5), kYellow);
       screen.printAt(row, 6, ": ", kLightGrey);
       screen.printAt(row, kPathColumn, text, kWhite);
-      screen.printAt(row, kCountColumn, rightAligned(state.pathTagCounts[n], 6), kLightGreen);
+      screen.printAt(row, kCountColumn, rightAligned(state.model.pathTagCounts[n], 6), kLightGreen);
     } else {
       screen.printAt(row, 1, std::string(kScreenColumns, ' '), kKeepColour);
     }
@@ -60,57 +62,56 @@ void drawPathPage(Editor& editor, int32_t page) {
 
 // Reads the table back after a failed write, so that memory holds what the
 // file holds.
-void rereadPaths(Editor& editor, File& file) {
+Failure rereadPaths(Editor& editor, File& file) {
   EditorState& state = editor.state;
-  std::string bytes(size_t{kPathEntrySize} * state.paths.size(), '\0');
+  std::string bytes(size_t{kPathEntrySize} * state.model.paths.size(), '\0');
   size_t got = 0;
   std::string err;
-  if (!file.readAt(state.pathTableStart - 1, bytes.data(), bytes.size(), &got, &err)) {
-    editor.fail("read", state.indexName, err);
-    return;
+  if (!file.readAt(state.model.pathTableStart - 1, bytes.data(), bytes.size(), &got, &err)) {
+    return {"read", state.model.indexName, err};
   }
-  for (size_t n = 0; n < state.paths.size() && (n + 1) * kPathEntrySize <= got; ++n)
-    std::copy_n(bytes.begin() + n * kPathEntrySize, kPathEntrySize, state.paths[n].bytes.begin());
+  for (size_t n = 0; n < state.model.paths.size() && (n + 1) * kPathEntrySize <= got; ++n)
+    std::copy_n(bytes.begin() + n * kPathEntrySize, kPathEntrySize,
+                state.model.paths[n].bytes.begin());
+  return {};
 }
 
 // The whole table in its stored form. Unchanged tables are not written,
 // so that a read-only index can be looked at.
-void writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
+Failure writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
   EditorState& state = editor.state;
   std::vector<PathEntry> stored;
-  for (const PathEntry& path : state.paths) stored.push_back(storedForm(path));
+  for (const PathEntry& path : state.model.paths) stored.push_back(storedForm(path));
   bool same = stored.size() == onEntry.size();
   for (size_t n = 0; same && n < stored.size(); ++n) same = stored[n].bytes == onEntry[n].bytes;
   if (same) {
-    state.paths = stored;
-    return;
+    state.model.paths = stored;
+    return {};
   }
 
   std::string bytes;
   for (const PathEntry& path : stored) bytes += pathBytes(path);
   std::string err;
-  std::unique_ptr<File> file = openFile(editor.host, state.indexName, OpenMode::kReadWrite, &err);
-  if (file && file->writeAt(state.pathTableStart - 1, bytes.data(), bytes.size(), &err)) {
-    state.paths = stored;
-    return;
+  std::unique_ptr<File> file =
+      openFile(editor.host, state.model.indexName, OpenMode::kReadWrite, &err);
+  if (file && file->writeAt(state.model.pathTableStart - 1, bytes.data(), bytes.size(), &err)) {
+    state.model.paths = stored;
+    return {};
   }
   showFileFailure(editor, "write", err);
   editor.screen.printAt(19, 1, "The paths were not saved.  Press any key.", kLightCyan);
   editor.screen.readKey();
-  if (!file) file = openFile(editor.host, state.indexName, OpenMode::kRead, &err);
-  if (!file) {
-    editor.fail("open", state.indexName, err);
-    return;
-  }
-  rereadPaths(editor, *file);
+  if (!file) file = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
+  if (!file) return {"open", state.model.indexName, err};
+  return rereadPaths(editor, *file);
 }
 
 }  // namespace
 
-void runPathList(Editor& editor) {
+Failure runPathList(Editor& editor) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
-  const std::vector<PathEntry> onEntry = state.paths;
+  const std::vector<PathEntry> onEntry = state.model.paths;
   screen.printAt(6, 35, "Edit Paths", kLightGreen);
   int32_t pathPos = 0;
   int32_t drawnPathPage = -1;
@@ -121,22 +122,19 @@ void runPathList(Editor& editor) {
       drawnPathPage = page;
     }
     int key;
-    if (state.pathCount <= 0) {
+    if (state.model.pathCount <= 0) {
       key = screen.readKey();
     } else {
       int line = pathPos % kPageSize;
-      FieldResult field = editField(screen, pathBytes(state.paths[pathPos]), kPathEntrySize,
-                                    kFirstListRow + line, kPathColumn, kPathExitKeys,
-                                    kPathAcceptKeys, false);
+      FieldResult field =
+          editField(screen, pathBytes(state.model.paths[pathPos]), kPathEntrySize,
+                    kFirstListRow + line, kPathColumn, kPathExitKeys, kPathAcceptKeys, false);
       key = field.lastKey;
-      std::copy_n(field.value.begin(), kPathEntrySize, state.paths[pathPos].bytes.begin());
+      std::copy_n(field.value.begin(), kPathEntrySize, state.model.paths[pathPos].bytes.begin());
     }
     if (key == functionKey(3)) drawnPathPage = -1;
-    if (key == kKeyEsc) {
-      writePathTable(editor, onEntry);
-      return;
-    }
-    moveListPosition(editor, key, state.pathCount - 1, pathPos);
+    if (key == kKeyEsc) return writePathTable(editor, onEntry);
+    moveListPosition(editor, key, state.model.pathCount - 1, pathPos);
   }
 }
 

@@ -4,13 +4,13 @@
 
 #include "edit/file_list.h"
 #include "edit/keys.h"
-#include "edit/list_test_support.h"
+#include "edit/editor_test_fixture.h"
 
 namespace vorla {
 namespace {
 
 using testing::entry;
-using testing::ListRun;
+using testing::EditorOnIndex;
 using testing::rep;
 using testing::row;
 
@@ -32,8 +32,8 @@ std::string pathTable(const std::string& bytes) { return bytes.substr(128 + 2 * 
 TEST(PathListTest, ScreenCellForCell) {
   std::vector<std::string> paths;
   for (int n = 1; n <= 12; ++n) paths.push_back("C:\\AREA" + std::to_string(n) + "\\");
-  ListRun r(indexWithPaths(paths));
-  tagEntry(r.editor.state, 'B', 1, 1, kTagSet);
+  EditorOnIndex r(indexWithPaths(paths));
+  tagEntry(r.editor.state.model, 'B', 1, 1, TagChange::kSet);
   r.pathList({kKeyDown, kKeyPgDn, kKeyEsc});
   const ScreenImage& s = r.at(0);
   EXPECT_EQ(row({{35, "Edit Paths"}}), rowText(s, 6));
@@ -59,7 +59,7 @@ TEST(PathListTest, ScreenCellForCell) {
 
 TEST(PathListTest, EditsAreStoredInTheirNormalForm) {
   const std::string longPath = "C:\\" + std::string(61, 'L');
-  ListRun r(indexWithPaths({"C:\\FILES\\", "C:\\GONE\\", longPath,
+  EditorOnIndex r(indexWithPaths({"C:\\FILES\\", "C:\\GONE\\", longPath,
                             "C:\\BLANKS\\" + std::string(54, ' '), "c:\\lower\\",
                             "C:\\NOSLASH", "C:\\KEPT\\", "e:\\untouched"}));
   r.script.addKeys({kKeyCtrlX});
@@ -76,15 +76,15 @@ TEST(PathListTest, EditsAreStoredInTheirNormalForm) {
   EXPECT_EQ(indexWithPaths({}), r.bytes().substr(0, 128 + 2 * 13));
   // Memory holds what the file holds.
   for (size_t n = 0; n < 8; ++n)
-    EXPECT_EQ(expected.substr(n * 64, 64),
-              std::string(r.editor.state.paths[n].bytes.begin(), r.editor.state.paths[n].bytes.end()))
+    EXPECT_EQ(expected.substr(n * 64, 64), std::string(r.editor.state.model.paths[n].bytes.begin(),
+                                                       r.editor.state.model.paths[n].bytes.end()))
         << n;
   // Typed in lower case, shown in upper case.
   EXPECT_EQ(row({{1, "    1: D:\\NEW\\FILES"}, {74, "     0"}}), rowText(r.at(14), 8));
 }
 
 TEST(PathListTest, EscRightAfterEntryNormalisesEveryPath) {
-  ListRun r(indexWithPaths({"C:\\FILES\\" + std::string(55, ' '), "d:\\lower", "\\"}));
+  EditorOnIndex r(indexWithPaths({"C:\\FILES\\" + std::string(55, ' '), "d:\\lower", "\\"}));
   r.pathList({kKeyEsc});
   EXPECT_EQ(stored("C:\\FILES\\") + stored("d:\\lower\\") + stored("\\"), pathTable(r.bytes()));
 }
@@ -92,7 +92,7 @@ TEST(PathListTest, EscRightAfterEntryNormalisesEveryPath) {
 TEST(PathListTest, KeysTheFieldEndsAndTheLineNumberBox) {
   std::vector<std::string> paths;
   for (int n = 1; n <= 25; ++n) paths.push_back("C:\\P" + std::to_string(n) + "\\");
-  ListRun r(indexWithPaths(paths));
+  EditorOnIndex r(indexWithPaths(paths));
   r.script.addKeys({functionKey(2), functionKey(5), functionKey(7), functionKey(10),  // nothing
                     functionKey(1),                                                   // beeps
                     altLetter('Q'),  // refused by the field, which goes on
@@ -118,11 +118,11 @@ TEST(PathListTest, KeysTheFieldEndsAndTheLineNumberBox) {
 }
 
 TEST(PathListTest, NoPathsAndAFailedWrite) {
-  ListRun none(testing::buildIndex({entry("A.ZIP", 0)}, {}));
+  EditorOnIndex none(testing::buildIndex({entry("A.ZIP", 0)}, {}));
   none.pathList({kKeyDown, functionKey(3), kKeyEnter, 'x', kKeyEsc});
   for (int rr = 7; rr <= 19; ++rr) EXPECT_EQ("", rowText(none.at(4), rr)) << rr;
   EXPECT_EQ(testing::buildIndex({entry("A.ZIP", 0)}, {}), none.bytes());
-  EXPECT_FALSE(none.editor.failed);
+  EXPECT_FALSE(none.failure.failed());
 
   struct Case {
     const char* what;
@@ -136,7 +136,7 @@ TEST(PathListTest, NoPathsAndAFailedWrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string bytes = indexWithPaths({"C:\\FILES\\", "C:\\MORE"});
-    ListRun r(bytes);
+    EditorOnIndex r(bytes);
     if (c.readOnly) r.m.fs.setReadOnly("MAIN.IDX", true);
     else r.m.fs.failWritesAfter = 0;
     r.script.addKeys({kKeyCtrlX});
@@ -149,14 +149,14 @@ TEST(PathListTest, NoPathsAndAFailedWrite) {
     EXPECT_EQ("The paths were not saved.  Press any key.", rowText(s, 19));
     EXPECT_EQ(0u, r.script.keysLeft());
     EXPECT_EQ(bytes, r.bytes());
-    EXPECT_EQ("C:\\MORE", pathText(r.editor.state.paths[1]));
-    EXPECT_EQ("C:\\FILES\\", pathText(r.editor.state.paths[0]));
-    EXPECT_FALSE(r.editor.failed);
+    EXPECT_EQ("C:\\MORE", pathText(r.editor.state.model.paths[1]));
+    EXPECT_EQ("C:\\FILES\\", pathText(r.editor.state.model.paths[0]));
+    EXPECT_FALSE(r.failure.failed());
   }
 }
 
 TEST(PathListTest, TagCountsFollowTheFileListAndF8) {
-  ListRun r(indexWithPaths({"C:\\ONE\\", "C:\\TWO\\"}));
+  EditorOnIndex r(indexWithPaths({"C:\\ONE\\", "C:\\TWO\\"}));
   r.fileList({functionKey(2), functionKey(6), kKeyUp, functionKey(6), kKeyEsc});
   r.pathList({kKeyEsc});
   EXPECT_EQ(row({{1, "    1: C:\\ONE\\" + rep(57, "░")}, {74, "     0"}}),

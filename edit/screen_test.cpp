@@ -121,11 +121,15 @@ TEST(KeysTest, KeySetsOfTheFields) {
     EXPECT_EQ(c.prompt, keyInSet(c.key, kPromptKeys));
   }
   // The classes: letters, other control codes; a blank and digits in none.
-  EXPECT_TRUE(keyInSet('q', KeySet{0, 0x0800}));
-  EXPECT_TRUE(keyInSet(1, KeySet{0, 0x0100}));
-  EXPECT_FALSE(keyInSet(kKeyCtrlX, KeySet{0, 0x0100}));  // has its own bit
-  EXPECT_FALSE(keyInSet(' ', KeySet{0xFFFF, 0xFFFF}));
-  EXPECT_FALSE(keyInSet(200, KeySet{0xFFFF, 0xFFFF}));
+  const KeySet everyClass{
+      {},
+      {KeyClass::kOtherControl, KeyClass::kFunction, KeyClass::kOtherExtended, KeyClass::kLetter}};
+  EXPECT_TRUE(keyInSet('q', KeySet{{}, {KeyClass::kLetter}}));
+  EXPECT_TRUE(keyInSet(1, KeySet{{}, {KeyClass::kOtherControl}}));
+  EXPECT_FALSE(keyInSet(kKeyCtrlX, KeySet{{}, {KeyClass::kOtherControl}}));  // named
+  EXPECT_FALSE(keyInSet(kKeyHome, everyClass));                              // named
+  EXPECT_FALSE(keyInSet(' ', everyClass));
+  EXPECT_FALSE(keyInSet(200, everyClass));
 }
 
 TEST(Cp437Test, GlyphsBothWays) {

@@ -4,11 +4,13 @@
 // name) or as a bare name or filespec; blank lines name nothing. Of a
 // report only the labelled lines of a two-index run whose label is the
 // edited index's file name count.
+#include "edit/tag_imports.h"
+
 #include <string>
 
+#include "core/report_line.h"
 #include "core/text_file.h"
 #include "core/tool_frame.h"
-#include "dups/report_line.h"
 #include "edit/edit_field.h"
 #include "edit/keys.h"
 #include "edit/tagging.h"
@@ -24,61 +26,62 @@ std::string trimmed(std::string_view text) {
 
 // Tags `name` in the path whose text is `path`; a path the index does not
 // hold tags nothing.
-bool tagInPath(Editor& editor, File& index, const std::string& name, const std::string& path) {
+Failure tagInPath(Editor& editor, File& index, const std::string& name,
+                  const std::string& path) {
   int32_t pathNo = findPath(editor.state, path);
-  if (pathNo < 0) return true;
+  if (pathNo < 0) return {};
   return tagMatching(editor, index, name, pathNo);
 }
 
 }  // namespace
 
-bool tagFileListLine(Editor& editor, File& index, std::string_view line) {
+Failure tagFileListLine(Editor& editor, File& index, std::string_view line) {
   // An empty spec would match every entry: a blank line names no file.
-  if (trimmed(line).empty()) return true;
+  if (trimmed(line).empty()) return {};
   size_t slash = line.rfind('\\');
-  if (slash == std::string_view::npos) return tagMatching(editor, index, std::string(line), kAnyPath);
+  if (slash == std::string_view::npos)
+    return tagMatching(editor, index, std::string(line), kAnyPath);
   return tagInPath(editor, index, trimmed(line.substr(slash + 1, 12)),
                    trimmed(line.substr(0, slash + 1)));
 }
 
-bool tagReportLine(Editor& editor, File& index, std::string_view line) {
+Failure tagReportLine(Editor& editor, File& index, std::string_view line) {
   // The label is the name VORLA-DUPS was given, which seldom carries the
   // drive and folder the editor was started with: the file name decides.
   const EditorState& state = editor.state;
   ReportLineFields fields;
-  if (!readLabelledLine(line, &fields) || fields.label != state.indexBase + state.indexExt)
-    return true;
+  if (!readLabelledLine(line, &fields) ||
+      fields.label != state.model.indexBase + state.model.indexExt)
+    return {};
   return tagInPath(editor, index, fields.name, fields.path);
 }
 
-void runImport(Editor& editor, File& index, bool dupsReport) {
+Failure runImport(Editor& editor, File& index, ImportKind kind) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   std::string name;
   for (;;) {
     screen.printAt(9, 1, "Enter FileName: ", kLightGreen);
-    FieldResult field = editField(screen, state.importName, 60, 9, 17, kPromptKeys,
-                                  kPromptKeys, true);
-    state.importName = field.value;
-    if (field.lastKey == kKeyEsc) return;
+    FieldResult field =
+        editField(screen, state.typed.importName, 60, 9, 17, kPromptKeys, kPromptKeys, true);
+    state.typed.importName = field.value;
+    if (field.lastKey == kKeyEsc) return {};
     name = trimmed(field.value);
     if (openForReadingTest(editor.host, name)) break;
     screen.printAt(11, 1, "File Not Found!", kLightRed);
-    if (screen.readKey() == kKeyEsc) return;
+    if (screen.readKey() == kKeyEsc) return {};
     screen.printAt(11, 1, std::string(15, ' '), kKeepColour);
   }
 
   std::string bytes, err;
-  if (!readFileBytes(editor.host, name, &bytes, &err)) {
-    editor.fail("read", name, err);
-    return;
-  }
+  if (!readFileBytes(editor.host, name, &bytes, &err)) return {"read", name, err};
   for (const std::string& line : splitTextLines(bytes)) {
-    bool ok = dupsReport ? tagReportLine(editor, index, line)
-                         : tagFileListLine(editor, index, line);
-    if (!ok) return;
+    Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, index, line)
+                                                      : tagFileListLine(editor, index, line);
+    if (failure.failed()) return failure;
     if (screen.pollKey() == kKeyEsc) break;
   }
+  return {};
 }
 
 }  // namespace vorla

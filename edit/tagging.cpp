@@ -6,15 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/close_match.h"
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "core/index_file.h"
-#include "dups/close_match.h"
 #include "edit/edit_field.h"
-#include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
 #include "edit/index_chooser.h"
 #include "edit/keys.h"
+#include "edit/tag_imports.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
@@ -34,8 +33,8 @@ bool sameNames(const EditorState& state, const FileEntry& current, const FileEnt
   return state.closeMatch ? isCloseMatch(current.name, other.name) : current.name == other.name;
 }
 
-void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, int mode) {
-  tagEntry(state, entry.name, pathOf(entry), entryNo, mode);
+void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, TagChange change) {
+  tagEntry(state.model, entry.name, pathOf(entry), entryNo, change);
 }
 
 void passProgress(Editor& editor, uint32_t entryNo) {
@@ -43,10 +42,10 @@ void passProgress(Editor& editor, uint32_t entryNo) {
   editor.screen.showProgress();
 }
 
-bool readFailed(Editor& editor, const RecordReader& reader) {
-  if (reader.ok()) return false;
-  editor.fail("read", editor.state.indexName, reader.error());
-  return true;
+// A failed pass over the edited index, or none.
+Failure readFailure(const Editor& editor, const RecordReader& reader) {
+  if (reader.ok()) return {};
+  return {"read", editor.state.model.indexName, reader.error()};
 }
 
 // Entry n by its position; false past the end of the file or on an error
@@ -63,15 +62,15 @@ bool readEntryAt(File& index, uint32_t n, FileEntry* entry, std::string* err) {
 
 // The entries of letter group g of the edited index, kept inside 0..count.
 void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end) {
-  const auto& column = state.letterTable.column[kIndexColumn];
-  int64_t count = state.fileCount;
+  const LetterBounds& column = state.model.bounds;
+  int64_t count = state.model.fileCount;
   *start = static_cast<uint32_t>(std::clamp<int64_t>(column[g], 0, count));
   *end = static_cast<uint32_t>(std::clamp<int64_t>(column[g + 1], 0, count));
 }
 
 // Item 1: every member of a group of equal names but the first; with
 // tagFirst the first too; with close match every member but the last.
-bool tagDuplicates(Editor& editor, File& index) {
+Failure tagDuplicates(Editor& editor, File& index) {
   EditorState& state = editor.state;
   editor.screen.printAt(kTitleRow, 1, "Tagging Duplicate Files", kLightGreen);
   FileEntry first, previous, current;
@@ -79,15 +78,15 @@ bool tagDuplicates(Editor& editor, File& index) {
   int64_t pending = 0;   // the group's first entry while untagged, else -1
   RecordReader reader(index, 0);
   uint32_t c = 0;
-  for (; c < state.fileCount && reader.next(&current); ++c) {
+  for (; c < state.model.fileCount && reader.next(&current); ++c) {
     if (inGroup && sameNames(state, current, first)) {
       if (pending >= 0 && (state.tagFirst || state.closeMatch)) {
-        tag(state, first, static_cast<uint32_t>(pending), kTagSet);
+        tag(state, first, static_cast<uint32_t>(pending), TagChange::kSet);
         pending = -1;
       }
-      tag(state, current, c, kTagSet);
+      tag(state, current, c, TagChange::kSet);
     } else {
-      if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, kTagToggle);
+      if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
       first = current;
       inGroup = true;
       pending = c;
@@ -95,44 +94,38 @@ bool tagDuplicates(Editor& editor, File& index) {
     passProgress(editor, c);
     previous = current;
   }
-  if (readFailed(editor, reader)) return false;
-  if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, kTagToggle);
-  return true;
+  if (Failure failure = readFailure(editor, reader); failure.failed()) return failure;
+  if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
+  return {};
 }
 
 // Item 2: entries that also occur in a second index of the same folder.
 // One letter group of the second index is held at a time; each of its
 // entries serves at most one entry of the edited index.
-bool tagDuplicatesByIndex(Editor& editor, File& index) {
+Failure tagDuplicatesByIndex(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   std::string name;
-  ChooseResult chosen = chooseIndex(editor, state.indexDrive + state.indexDir, name);
+  ChooseResult chosen = chooseIndex(editor, state.model.indexDrive + state.model.indexDir, name);
   // The chooser's legend goes; the file list draws its own on return.
   screen.clearBox(23, 4, 24, 77, kLightGrey);
-  if (chosen != ChooseResult::kChosen || name.empty()) return true;
+  if (chosen != ChooseResult::kChosen || name.empty()) return {};
 
   screen.printAt(kTitleRow, 1, "Tagging Duplicate Files in " + name, kLightGreen);
   std::string err;
   std::unique_ptr<File> second = openFile(editor.host, name, OpenMode::kRead, &err);
-  if (!second) {
-    editor.fail("open", name, err);
-    return false;
-  }
-  if (!readIndexHeader(state, *second, 2, &err)) {
-    editor.fail("read", name, err);
-    return false;
-  }
-  const auto& column2 = state.letterTable.column[kSecondIndexColumn];
+  if (!second) return {"open", name, err};
+  IndexInfo info;
+  if (!readIndexInfo(*second, &info, &err)) return {"read", name, err};
+  state.secondBounds = info.bounds;
+  const LetterBounds& column2 = state.secondBounds;
   std::vector<FileEntry> bucket;
   for (int g = 0; g < kGroupCount; ++g) {
     int64_t c2 = int64_t{column2[g + 1]} - column2[g];
-    if (c2 <= 0 || column2[g] < 0) continue;
+    if (c2 <= 0) continue;
     if (!readRecords(*second, static_cast<uint32_t>(column2[g]), static_cast<uint32_t>(c2),
-                     &bucket, &err)) {
-      editor.fail("read", name, err);
-      return false;
-    }
+                     &bucket, &err))
+      return {"read", name, err};
     uint32_t start, end;
     groupRange(state, g, &start, &end);
     size_t k0 = 0;
@@ -141,7 +134,7 @@ bool tagDuplicatesByIndex(Editor& editor, File& index) {
     for (uint32_t f = start; f < end && reader.next(&current); ++f) {
       for (size_t i = k0; i < bucket.size(); ++i) {
         if (sameNames(state, current, bucket[i])) {
-          tag(state, current, f, kTagSet);
+          tag(state, current, f, TagChange::kSet);
           k0 = i + 1;
           break;
         }
@@ -150,25 +143,25 @@ bool tagDuplicatesByIndex(Editor& editor, File& index) {
       }
       passProgress(editor, f);
     }
-    if (readFailed(editor, reader)) return false;
+    if (Failure failure = readFailure(editor, reader); failure.failed()) return failure;
   }
-  return true;
+  return {};
 }
 
 // Item 3.
-bool tagByFileSpec(Editor& editor, File& index) {
+Failure tagByFileSpec(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   screen.printAt(kFieldRow, 1, "Enter FileSpec: ", kLightGreen);
-  FieldResult field = editField(screen, state.specText, 12, kFieldRow, 17, kPromptKeys,
-                                kPromptKeys, true);
-  state.specText = field.value;
-  if (field.lastKey == kKeyEsc) return true;
-  bool ok = tagMatching(editor, index, field.value, kAnyPath);
+  FieldResult field =
+      editField(screen, state.typed.specText, 12, kFieldRow, 17, kPromptKeys, kPromptKeys, true);
+  state.typed.specText = field.value;
+  if (field.lastKey == kKeyEsc) return {};
+  Failure failure = tagMatching(editor, index, field.value, kAnyPath);
   // The Esc that stopped a scan is left at the keyboard for the imports;
   // here it would go on to leave the file list as well.
   if (screen.keyWaiting() == kKeyEsc) screen.pollKey();
-  return ok;
+  return failure;
 }
 
 // A path number typed counting from 1, asked until it names a path;
@@ -181,58 +174,59 @@ bool askPathNumber(Editor& editor, std::string& text, int col, int64_t* number) 
     text = field.value;
     if (field.lastKey == kKeyEsc) return false;
     *number = int64_t{numericValue(text)} - 1;
-    if (*number >= 0 && *number <= editor.state.pathCount - 1) return true;
+    if (*number >= 0 && *number <= editor.state.model.pathCount - 1) return true;
     editor.screen.beep(4096, 10);
   }
 }
 
 // Item 4: every entry in the paths from .. to.
-bool tagByPathNumber(Editor& editor, File& index) {
+Failure tagByPathNumber(Editor& editor, File& index) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   screen.printAt(kFieldRow, 1, "From Path Number:       to Path Number: ", kLightGreen);
   int64_t from, to;
-  if (!askPathNumber(editor, state.fromPathText, 19, &from)) return true;
-  if (!askPathNumber(editor, state.toPathText, 41, &to)) return true;
+  if (!askPathNumber(editor, state.typed.fromPathText, 19, &from)) return {};
+  if (!askPathNumber(editor, state.typed.toPathText, 41, &to)) return {};
   screen.printAt(kTitleRow, 1,
                  "Tagging Files in Paths: " + std::to_string(from + 1) + " - " +
                      std::to_string(to + 1),
                  kLightGreen);
   RecordReader reader(index, 0);
   FileEntry entry;
-  for (uint32_t n = 0; n < state.fileCount && reader.next(&entry); ++n) {
+  for (uint32_t n = 0; n < state.model.fileCount && reader.next(&entry); ++n) {
     int32_t p = pathOf(entry);
-    if (from <= p && p <= to) tag(state, entry, n, kTagSet);
+    if (from <= p && p <= to) tag(state, entry, n, TagChange::kSet);
     passProgress(editor, n);
   }
-  return !readFailed(editor, reader);
+  return readFailure(editor, reader);
 }
 
 }  // namespace
 
 void showTagProgress(Editor& editor, uint32_t entryNo) {
-  editor.screen.printAt(kProgressRow, 1,
-                        formatCount(int64_t{entryNo} + 1, 7) + "  " +
-                            formatCount(editor.state.taggedCount, 7),
-                        kYellow);
+  editor.screen.printAt(
+      kProgressRow, 1,
+      formatCount(int64_t{entryNo} + 1, 7) + "  " + formatCount(editor.state.model.taggedCount, 7),
+      kYellow);
 }
 
 int32_t findPath(const EditorState& state, const std::string& path) {
-  for (size_t i = 0; i < state.paths.size(); ++i)
-    if (pathText(state.paths[i]) == path) return static_cast<int32_t>(i);
+  for (size_t i = 0; i < state.model.paths.size(); ++i)
+    if (pathText(state.model.paths[i]) == path) return static_cast<int32_t>(i);
   return -1;
 }
 
-bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter) {
+Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec,
+                    int32_t pathFilter) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   FileMask mask = packFileMask(fileSpec);
   bool exact = std::find(mask.packed.begin(), mask.packed.end(), '?') == mask.packed.end();
   screen.printAt(kTitleRow, 1, "Tagging Files matching: " + mask.display, kLightGreen);
 
-  uint32_t start = 0, end = state.fileCount;
+  uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
-  if (end <= start) return true;
+  if (end <= start) return {};
   auto passes = [&](const FileEntry& entry) {
     return pathFilter < 0 || pathOf(entry) == pathFilter;
   };
@@ -257,44 +251,41 @@ bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32
     for (uint32_t n = lo; err.empty() && n < end; ++n) {
       if (!readEntryAt(index, n, &entry, &err) || entry.name != mask.packed) break;
       if (!passes(entry)) continue;
-      tag(state, entry, n, kTagSet);
+      tag(state, entry, n, TagChange::kSet);
       if (pathFilter < 0) break;
     }
-    if (!err.empty()) {
-      editor.fail("read", state.indexName, err);
-      return false;
-    }
-    return true;
+    if (!err.empty()) return {"read", state.model.indexName, err};
+    return {};
   }
 
   RecordReader reader(index, start);
   FileEntry entry;
   for (uint32_t n = start; n < end && reader.next(&entry); ++n) {
-    if (matchPackedName(mask.packed, entry.name) && passes(entry)) tag(state, entry, n, kTagSet);
+    if (matchPackedName(mask.packed, entry.name) && passes(entry))
+      tag(state, entry, n, TagChange::kSet);
     showTagProgress(editor, n);
     if ((n - start) % kShowEvery == 0 && screen.keyWaiting() == kKeyEsc) break;
   }
-  return !readFailed(editor, reader);
+  return readFailure(editor, reader);
 }
 
-void runTagOperation(Editor& editor, int item) {
+Failure runTagOperation(Editor& editor, int item) {
   EditorState& state = editor.state;
   std::string err;
-  std::unique_ptr<File> index = openFile(editor.host, state.indexName, OpenMode::kRead, &err);
-  if (!index) {
-    editor.fail("open", state.indexName, err);
-    return;
-  }
+  std::unique_ptr<File> index = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
+  if (!index) return {"open", state.model.indexName, err};
+  Failure failure;
   switch (item) {
-    case 1: tagDuplicates(editor, *index); break;
-    case 2: tagDuplicatesByIndex(editor, *index); break;
-    case 3: tagByFileSpec(editor, *index); break;
-    case 4: tagByPathNumber(editor, *index); break;
-    case 5: runImport(editor, *index, false); break;
-    case 6: runImport(editor, *index, true); break;
+    case 1: failure = tagDuplicates(editor, *index); break;
+    case 2: failure = tagDuplicatesByIndex(editor, *index); break;
+    case 3: failure = tagByFileSpec(editor, *index); break;
+    case 4: failure = tagByPathNumber(editor, *index); break;
+    case 5: failure = runImport(editor, *index, ImportKind::kFileList); break;
+    case 6: failure = runImport(editor, *index, ImportKind::kDupsReport); break;
     default: break;
   }
-  state.taggedText = countText(state.taggedCount, 6);
+  state.taggedText = countText(state.model.taggedCount, 6);
+  return failure;
 }
 
 }  // namespace vorla

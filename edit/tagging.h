@@ -1,12 +1,11 @@
-// The tag menu's operations (runTagOperation in editor_screens.h) and the
-// pieces they share: tagging by a filespec, the progress line, and the
-// two imports. Every tag they change goes through tagEntry, and they only
-// ever add tags, but for the last member of a close-match group.
+// The tag menu's operations and the pieces they share with the imports:
+// tagging by a filespec, a path by its text, the progress line. Every tag
+// they change goes through tagEntry, and they only ever add tags, but for
+// the last member of a close-match group.
 #ifndef VORLA_EDIT_TAGGING_H_
 #define VORLA_EDIT_TAGGING_H_
 
 #include <string>
-#include <string_view>
 
 #include "edit/editor_state.h"
 #include "platform/file_system.h"
@@ -25,23 +24,16 @@ void showTagProgress(Editor& editor, uint32_t entryNo);
 // that name; in one path, every entry of that name in that path. A fileSpec
 // with wildcards scans the letter group of its first character (all
 // entries when that is "?"), and Esc waiting at the keyboard stops it.
-// False when the index cannot be read (editor.fail says why).
-bool tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
+// A failure when the index cannot be read.
+Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
 
 // The first path whose text equals `path`, or -1.
 int32_t findPath(const EditorState& state, const std::string& path);
 
-// One line of a file list: a full path and name tags that file in that
-// path; a line without a backslash is a filespec for every path; a blank
-// line tags nothing.
-bool tagFileListLine(Editor& editor, File& index, std::string_view line);
-// One line of a VORLA-DUPS report: only a labelled line whose label is the
-// edited index's file name (without drive and folder) tags anything, the
-// file it names in its path.
-bool tagReportLine(Editor& editor, File& index, std::string_view line);
-
-// Items 5 and 6 of the tag menu.
-void runImport(Editor& editor, File& index, bool dupsReport);
+// Tag menu items 1 to 6 of the file list; returns when the operation is
+// done or abandoned, and the file list redraws its screen. A failure (an
+// index that cannot be read) ends the run.
+Failure runTagOperation(Editor& editor, int item);
 
 }  // namespace vorla
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "dups/report_line.h"
-#include "edit/tag_test_fixture.h"
+#include "core/report_line.h"
+#include "edit/editor_test_fixture.h"
 #include "edit/tagging.h"
 #include "core/index_file.h"
 
@@ -55,20 +55,20 @@ TEST(TagDuplicatesTest, GroupsByExactAndCloseMatch) {
     EditorOnIndex e(c.index);
     e.editor.state.tagFirst = c.tagFirst;
     e.editor.state.closeMatch = c.closeMatch;
-    runTagOperation(e.editor, 1);
+    e.operation(1);
     EXPECT_EQ(c.tags, e.tagged());
-    EXPECT_EQ(c.perPath, e.editor.state.pathTagCounts);
+    EXPECT_EQ(c.perPath, e.editor.state.model.pathTagCounts);
     e.expectCountsInStep();
     EXPECT_EQ("Tagging Duplicate Files", rowText(e.now(), 11));
     EXPECT_EQ(std::string(23, 'g'), rowColours(e.now(), 11));
     EXPECT_EQ(std::string(16, 'y'), rowColours(e.now(), 12));
-    EXPECT_FALSE(e.editor.failed);
+    EXPECT_FALSE(e.failure.failed());
   }
 
   // The progress line: entries seen and tagged; tags set before stay.
   EditorOnIndex e(foo);
   e.tag(4);
-  runTagOperation(e.editor, 1);
+  e.operation(1);
   EXPECT_EQ("      5        3", rowText(e.now(), 12));
   EXPECT_EQ((Tags{2, 3, 4}), e.tagged());
   EXPECT_EQ("3     ", e.editor.state.taggedText);
@@ -89,23 +89,23 @@ TEST(TagDuplicatesByIndexTest, EachEntryOfTheSecondIndexServesOnce) {
     e.m.fs.addFile("SECOND.IDX", second);
     e.editor.state.closeMatch = close;
     e.codes({kKeyDown, kKeyEnter});
-    runTagOperation(e.editor, 2);
+    e.operation(2);
     EXPECT_EQ(close ? Tags({1, 3, 4}) : Tags({1, 4}), e.tagged());
     e.expectCountsInStep();
     EXPECT_EQ("      2 file(s) found", rowText(e.script.atKey(0), 7));
     EXPECT_EQ("Tagging Duplicate Files in SECOND.IDX", rowText(e.now(), 11));
     EXPECT_EQ("", rowText(e.now(), 24));  // the chooser's legend is gone
     // Its header went to column 1 of the letter table.
-    EXPECT_EQ(4, e.editor.state.letterTable.column[kSecondIndexColumn][27]);
+    EXPECT_EQ(4, e.editor.state.secondBounds[27]);
   }
 
   // Esc in the chooser tags nothing.
   EditorOnIndex e(main);
   e.m.fs.addFile("SECOND.IDX", second);
   e.codes({kKeyEsc});
-  runTagOperation(e.editor, 2);
+  e.operation(2);
   EXPECT_EQ(Tags{}, e.tagged());
-  EXPECT_FALSE(e.editor.failed);
+  EXPECT_FALSE(e.failure.failed());
 }
 
 std::string specIndex() {
@@ -136,7 +136,7 @@ TEST(TagByFileSpecTest, SpecsExactAndWild) {
     SCOPED_TRACE(c.typed);
     EditorOnIndex e(specIndex());
     e.keys(c.typed);
-    runTagOperation(e.editor, 3);
+    e.operation(3);
     EXPECT_EQ(c.tags, e.tagged());
     e.expectCountsInStep();
     EXPECT_EQ(c.shown, rowText(e.now(), 11));
@@ -147,10 +147,10 @@ TEST(TagByFileSpecTest, SpecsExactAndWild) {
   // Esc abandons; the text typed is offered again next time.
   EditorOnIndex e(specIndex());
   e.keys("ZED.ZIP\x1b");
-  runTagOperation(e.editor, 3);
+  e.operation(3);
   EXPECT_EQ(Tags{}, e.tagged());
   e.keys("\r");
-  runTagOperation(e.editor, 3);
+  e.operation(3);
   EXPECT_EQ(Tags{5}, e.tagged());
   EXPECT_EQ("Enter FileSpec: ZED.ZIP░░░░░", rowText(e.script.atKey(8), 9));
 }
@@ -160,7 +160,7 @@ TEST(TagByFileSpecTest, EscStopsAScanAndIsTaken) {
   for (int n = 0; n < 300; ++n) records.push_back(entry("F" + std::to_string(1000 + n), 0));
   EditorOnIndex e(testing::buildSortedIndex(records, {"C:\\"}));
   e.keys("*.*\r\x1b");
-  runTagOperation(e.editor, 3);
+  e.operation(3);
   EXPECT_EQ(Tags{0}, e.tagged());
   EXPECT_EQ(0u, e.script.keysLeft());  // the file list will not see it
 }
@@ -181,12 +181,12 @@ TEST(TagMatchingTest, BisectionFindsEveryNameAndOnlyInItsPath) {
   for (uint32_t n = 0; n < sorted.size(); ++n) {
     std::string fileSpec = displayName(sorted[n].name);
     int32_t path = sorted[n].pathNumber;
-    ASSERT_TRUE(tagMatching(e.editor, *index, fileSpec, (path + 1) % 3));
-    EXPECT_FALSE(e.editor.state.tags.test(n)) << fileSpec;
-    ASSERT_TRUE(tagMatching(e.editor, *index, fileSpec, path));
-    EXPECT_TRUE(e.editor.state.tags.test(n)) << fileSpec;
+    ASSERT_FALSE(tagMatching(e.editor, *index, fileSpec, (path + 1) % 3).failed());
+    EXPECT_FALSE(e.editor.state.model.tags.test(n)) << fileSpec;
+    ASSERT_FALSE(tagMatching(e.editor, *index, fileSpec, path).failed());
+    EXPECT_TRUE(e.editor.state.model.tags.test(n)) << fileSpec;
   }
-  EXPECT_EQ(97, e.editor.state.taggedCount);
+  EXPECT_EQ(97, e.editor.state.model.taggedCount);
   e.expectCountsInStep();
 }
 
@@ -212,7 +212,7 @@ TEST(TagByPathNumberTest, RangesChecksAndBeeps) {
     SCOPED_TRACE(c.typed);
     EditorOnIndex e(index);
     e.keys(c.typed);
-    runTagOperation(e.editor, 4);
+    e.operation(4);
     EXPECT_EQ(c.tags, e.tagged());
     EXPECT_EQ(c.shown, rowText(e.now(), 11));
     EXPECT_EQ(c.beeps, e.script.beeps.size());
@@ -227,7 +227,7 @@ TEST(TagByPathNumberTest, FiveDigitPathNumbers) {
   for (int i = 0; i < 10001; ++i) paths.push_back("C:\\P" + std::to_string(i) + "\\");
   EditorOnIndex e(testing::buildSortedIndex({entry("A", 0), entry("B", 10000)}, paths));
   e.keys("10001\r10001\r");
-  runTagOperation(e.editor, 4);
+  e.operation(4);
   EXPECT_EQ(Tags{1}, e.tagged());
   EXPECT_EQ("Tagging Files in Paths: 10001 - 10001", rowText(e.now(), 11));
   EXPECT_EQ("From Path Number: 10001 to Path Number: 10001", rowText(e.now(), 9));
@@ -243,7 +243,7 @@ TEST(TagByFileListTest, ALongImportShowsTheScreenSeldom) {
   int64_t now = 0;
   e.screen.setClock([&now] { return now += 1; });  // a millisecond a look
   e.keys("LIST.TXT\r");
-  runTagOperation(e.editor, 5);
+  e.operation(5);
   EXPECT_EQ((Tags{3, 4, 5}), e.tagged());
   // The clock moves a millisecond whenever the screen looks at it.
   EXPECT_LT(e.script.shows, 400u);
@@ -271,10 +271,10 @@ TEST(TagByFileListTest, LinesOfAFileList) {
     EditorOnIndex e(specIndex());
     e.m.fs.addFile("list.txt", c.list);
     e.keys("list.txt\r");
-    runTagOperation(e.editor, 5);
+    e.operation(5);
     EXPECT_EQ(c.tags, e.tagged());
     e.expectCountsInStep();
-    EXPECT_FALSE(e.editor.failed);
+    EXPECT_FALSE(e.failure.failed());
   }
 }
 
@@ -284,26 +284,26 @@ TEST(TagByFileListTest, MissingFileAskedAgainAndEsc) {
   e.keys("NOPE.TXT\rx");
   e.codes({kKeyCtrlX});
   e.keys("LIST.TXT\r");
-  runTagOperation(e.editor, 5);
+  e.operation(5);
   EXPECT_EQ(Tags{5}, e.tagged());
   const ScreenImage& notFound = e.script.atKey(9);
   EXPECT_EQ("Enter FileName: NOPE.TXT", rowText(notFound, 9));
   EXPECT_EQ("File Not Found!", rowText(notFound, 11));
   EXPECT_EQ(std::string(15, 'r'), rowColours(notFound, 11));
   EXPECT_EQ("", rowText(e.script.atKey(10), 11));
-  EXPECT_EQ("LIST.TXT" + std::string(52, ' '), e.editor.state.importName);
+  EXPECT_EQ("LIST.TXT" + std::string(52, ' '), e.editor.state.typed.importName);
 
   // Esc at "File Not Found!" stops; so does Esc between lines.
   EditorOnIndex stop(specIndex());
   stop.codes({kKeyEnter, kKeyEsc});
-  runTagOperation(stop.editor, 5);
+  stop.operation(5);
   EXPECT_EQ(0u, stop.script.keysLeft());
   EXPECT_EQ(Tags{}, stop.tagged());
 
   EditorOnIndex lines(specIndex());
   lines.m.fs.addFile("LIST.TXT", "ZED.ZIP\r\nBAR.ZIP\r\n");
   lines.keys("LIST.TXT\r\x1b");
-  runTagOperation(lines.editor, 5);
+  lines.operation(5);
   EXPECT_EQ(Tags{5}, lines.tagged());
 }
 
@@ -343,7 +343,7 @@ TEST(TagByDupsReportTest, OnlyLabelledLinesOfTheEditedIndex) {
     EditorOnIndex e(index, c.indexName);
     e.m.fs.addFile("DUPS.TXT", c.report);
     e.keys("DUPS.TXT\r");
-    runTagOperation(e.editor, 6);
+    e.operation(6);
     EXPECT_EQ(c.tags, e.tagged());
     e.expectCountsInStep();
   }
@@ -389,7 +389,7 @@ TEST(TagByDupsReportTest, ImportsAReportOfVorlaDups) {
     e.m.fs.addFile(name == "CD1.IDX" ? "FILES.IDX" : "CD1.IDX", name == "CD1.IDX" ? files : cd1);
     e.m.fs.addFile("REPORT.TXT", run.out);
     e.keys("REPORT.TXT\r");
-    runTagOperation(e.editor, 6);
+    e.operation(6);
     EXPECT_EQ(listed, e.tagged()) << run.out;
     e.expectCountsInStep();
   }
@@ -399,10 +399,10 @@ TEST(TagOperationTest, AnIndexThatCannotBeReadEndsTheRun) {
   EditorOnIndex e(specIndex());
   std::string err;
   e.m.fs.remove("MAIN.IDX", &err);
-  runTagOperation(e.editor, 1);
-  EXPECT_TRUE(e.editor.failed);
-  EXPECT_EQ("open", e.editor.failedAction);
-  EXPECT_EQ("MAIN.IDX", e.editor.failedName);
+  e.operation(1);
+  EXPECT_TRUE(e.failure.failed());
+  EXPECT_EQ("open", e.failure.action);
+  EXPECT_EQ("MAIN.IDX", e.failure.name);
 
   // A header that claims more entries than the file holds: the passes stop
   // at the end of the file.
@@ -410,14 +410,14 @@ TEST(TagOperationTest, AnIndexThatCannotBeReadEndsTheRun) {
   overclaim[0] = 9;
   EditorOnIndex d(overclaim);
   d.editor.state.tagFirst = true;
-  runTagOperation(d.editor, 1);
+  d.operation(1);
   d.keys("*.*\r");
-  runTagOperation(d.editor, 3);
+  d.operation(3);
   d.keys("ZED.ZIP\r");
-  runTagOperation(d.editor, 3);
-  EXPECT_FALSE(d.editor.failed);
+  d.operation(3);
+  EXPECT_FALSE(d.failure.failed());
   EXPECT_EQ((Tags{0, 1, 2, 3}), d.tagged());
-  EXPECT_EQ(4, d.editor.state.taggedCount);
+  EXPECT_EQ(4, d.editor.state.model.taggedCount);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "core/index_file.h"
 #include "core/tool_frame.h"
 #include "edit/edit_field.h"
-#include "edit/editor_screens.h"
 #include "edit/keys.h"
 #include "platform/dos_files.h"
 
@@ -27,13 +26,12 @@ std::string countWord(int64_t value) { return trimLeft(formatCount(value, 6)); }
 // a key is awaited; the run goes on. A failed new index (item 5) leaves
 // the tags for another try; after a failed replacement (item 6) the main
 // menu reads the unchanged index again.
-WriteResult failed(Editor& editor, const std::string& action, const std::string& name,
-                   const std::string& reason, bool replacingIndex) {
+WriteResult failed(Editor& editor, const Failure& failure, bool replacingIndex) {
   Screen& screen = editor.screen;
   screen.clearBox(12, 1, 14, 80, kLightGrey);
   screen.printAt(12, 1,
                  std::string(replacingIndex ? "Index left as it was: " : "Nothing written: ") +
-                     "cannot " + action + " " + name + ": " + reason,
+                     "cannot " + failure.action + " " + failure.name + ": " + failure.reason,
                  kLightRed);
   screen.readKey();
   return WriteResult::kFailed;
@@ -46,14 +44,14 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   const bool replacingIndex = !wantTagged;
-  const int32_t pathCount = std::max<int32_t>(state.pathCount, 0);
+  const int32_t pathCount = std::max<int32_t>(state.model.pathCount, 0);
 
   // Every path counts, also when fewer will be written; the space is
   // that of the edited index's drive. A target elsewhere that cannot be
   // made or filled is reported when it is written.
   uint64_t required = kHeaderSize + uint64_t{kFileEntrySize} * count +
                       uint64_t{kPathEntrySize} * static_cast<uint64_t>(pathCount);
-  uint64_t free = freeSpaceFor(editor.host, state.indexName);
+  uint64_t free = freeSpaceFor(editor.host, state.model.indexName);
   if (required > free) {
     screen.printAt(12, 1, "Not enough Disk Space to create " + targetName, kLightRed);
     int64_t shownFree = free > INT64_MAX ? INT64_MAX : static_cast<int64_t>(free);
@@ -66,8 +64,9 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   }
 
   std::string err;
-  std::unique_ptr<File> source = openFile(editor.host, state.indexName, OpenMode::kRead, &err);
-  if (!source) return failed(editor, "open", state.indexName, err, replacingIndex);
+  std::unique_ptr<File> source =
+      openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
+  if (!source) return failed(editor, {"open", state.model.indexName, err}, replacingIndex);
   screen.printAt(12, 1, "Creating " + targetName, kLightGreen);
 
   // The entries to write, and the paths they really use: the per-path
@@ -80,8 +79,8 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   RecordReader reader(*source, 0);
   FileEntry entry;
   uint32_t f = 0;
-  for (; f < state.fileCount && reader.next(&entry); ++f) {
-    if (state.tags.test(f) == wantTagged) {
+  for (; f < state.model.fileCount && reader.next(&entry); ++f) {
+    if (state.model.tags.test(f) == wantTagged) {
       int32_t p = static_cast<int16_t>(entry.pathNumber);
       if (p >= 0 && p < pathCount) {
         used[static_cast<size_t>(p)] = true;
@@ -98,10 +97,12 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
                    kYellow);
     screen.showProgress();
   }
-  if (!reader.ok()) return failed(editor, "read", state.indexName, reader.error(), replacingIndex);
+  if (!reader.ok())
+    return failed(editor, {"read", state.model.indexName, reader.error()}, replacingIndex);
   // Entries the header counts but the file no longer holds would be lost.
-  if (replacingIndex && f < state.fileCount)
-    return failed(editor, "read", state.indexName, "the file ends before its last entry", true);
+  if (replacingIndex && f < state.model.fileCount)
+    return failed(editor, {"read", state.model.indexName, "the file ends before its last entry"},
+                  true);
   source.reset();
 
   // Old path number to new: compact in path order for item 5, unchanged
@@ -110,12 +111,10 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   int32_t written = 0;
   for (int32_t p = 0; p < pathCount; ++p)
     if (!wantTagged || used[static_cast<size_t>(p)]) newNumber[static_cast<size_t>(p)] = written++;
-  state.pathMap.assign(static_cast<size_t>(pathCount), -1);
-  for (int32_t p = 0; p < pathCount && p <= INT16_MAX; ++p)
-    state.pathMap[static_cast<size_t>(p)] = static_cast<int16_t>(newNumber[static_cast<size_t>(p)]);
 
   IndexWriter writer(editor.host);
-  if (!writer.begin(targetName, &err)) return failed(editor, "create", targetName, err, replacingIndex);
+  if (!writer.begin(targetName, &err))
+    return failed(editor, {"create", targetName, err}, replacingIndex);
   std::array<uint32_t, kGroupCount> groupSizes{};
   for (FileEntry& e : selected) {
     int32_t p = static_cast<int16_t>(e.pathNumber);
@@ -125,11 +124,13 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
     writer.addRecord(e);
   }
   for (int32_t p = 0; p < pathCount; ++p)
-    if (newNumber[static_cast<size_t>(p)] >= 0) writer.addPath(state.paths[static_cast<size_t>(p)]);
+    if (newNumber[static_cast<size_t>(p)] >= 0)
+      writer.addPath(state.model.paths[static_cast<size_t>(p)]);
   IndexHeader header;
   header.count = static_cast<uint16_t>(selected.size());
   header.letterStarts = letterStartsFromGroupSizes(groupSizes);
-  if (!writer.finish(header, &err)) return failed(editor, "write", targetName, err, replacingIndex);
+  if (!writer.finish(header, &err))
+    return failed(editor, {"write", targetName, err}, replacingIndex);
 
   if (leftOut != 0) {
     screen.printAt(16, 1,
@@ -145,14 +146,14 @@ void writeTaggedToNewIndex(Editor& editor) {
   Screen& screen = editor.screen;
   for (;;) {
     screen.printAt(8, 1, "Enter File Name:", kLightGreen);
-    FieldResult field = editField(screen, state.targetName, 60, 8, 19, kPromptKeys,
-                                  kPromptKeys, true);
-    state.targetName = field.value;
+    FieldResult field =
+        editField(screen, state.typed.targetName, 60, 8, 19, kPromptKeys, kPromptKeys, true);
+    state.typed.targetName = field.value;
     std::string name = trimmed(field.value);
     if (field.lastKey == kKeyEsc || name.empty()) return;
     // Writing the tagged entries over the index being edited would throw
     // the rest of it away.
-    if (sameFile(editor.host, name, state.indexName)) {
+    if (sameFile(editor.host, name, state.model.indexName)) {
       screen.printAt(10, 1, "That is the index being edited!  Choose another name.", kLightRed);
       screen.readKey();
       screen.clearBox(10, 1, 10, 80, kLightGrey);
@@ -167,7 +168,7 @@ void writeTaggedToNewIndex(Editor& editor) {
         continue;
       }
     }
-    writeSelectedEntries(editor, name, true, static_cast<uint32_t>(state.taggedCount));
+    writeSelectedEntries(editor, name, true, static_cast<uint32_t>(state.model.taggedCount));
     return;
   }
 }
@@ -177,24 +178,24 @@ bool deleteTaggedFromIndex(Editor& editor) {
   Screen& screen = editor.screen;
   // The entries the header counts beyond the end of the file cannot be
   // kept: rewriting such an index would lose them without a word.
-  int64_t length = state.letterTable.column[kIndexColumn][LetterTable::kLengthRow];
-  int64_t held = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
-  if (held < state.fileCount) {
+  uint64_t length = state.model.fileLength;
+  uint64_t held = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
+  if (held < state.model.fileCount) {
     screen.printAt(9, 1,
-                   state.indexName + " is damaged: it counts " + countWord(state.fileCount) +
-                       " files, more than the file holds.",
+                   state.model.indexName + " is damaged: it counts " +
+                       countWord(state.model.fileCount) + " files, more than the file holds.",
                    kLightRed);
     screen.printAt(10, 1, "Nothing deleted.  Press any key.", kLightCyan);
     screen.readKey();
     return false;
   }
   screen.printAt(9, 1,
-                 "Delete " + countWord(state.taggedCount) + " of " + countWord(state.fileCount) +
-                     " from " + state.indexName,
+                 "Delete " + countWord(state.model.taggedCount) + " of " +
+                     countWord(state.model.fileCount) + " from " + state.model.indexName,
                  kLightGreen);
   if (!askYesNo(screen, "Are you sure (Y/N) ? ", 10, 1).yes) return false;
-  uint32_t keep = state.fileCount - static_cast<uint32_t>(state.taggedCount);
-  writeSelectedEntries(editor, state.indexName, false, keep);
+  uint32_t keep = state.model.fileCount - static_cast<uint32_t>(state.model.taggedCount);
+  writeSelectedEntries(editor, state.model.indexName, false, keep);
   return true;
 }
 

@@ -28,6 +28,12 @@ enum class WriteResult {
 WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
                                  bool wantTagged, uint32_t count);
 
+// Item 5, called only with tagged entries: writes them to a new index.
+void writeTaggedToNewIndex(Editor& editor);
+// Item 6, called only with tagged entries: true once the user confirmed
+// the deletion, so that the index is loaded again.
+bool deleteTaggedFromIndex(Editor& editor);
+
 }  // namespace vorla
 
 #endif  // VORLA_EDIT_WRITERS_H_

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/index_file.h"
-#include "edit/tag_test_fixture.h"
+#include "edit/editor_test_fixture.h"
 #include "edit/writers.h"
 
 namespace vorla {
@@ -28,7 +28,7 @@ std::string sixPathIndex() {
 }
 
 void tagAt(EditorOnIndex& e, uint32_t n, const char* name, int32_t path) {
-  tagEntry(e.editor.state, testing::packName(name), path, n, kTagSet);
+  tagEntry(e.editor.state.model, testing::packName(name), path, n, TagChange::kSet);
 }
 
 TEST(WriteTaggedTest, OnlyTheUsedPathsRenumbered) {
@@ -39,13 +39,12 @@ TEST(WriteTaggedTest, OnlyTheUsedPathsRenumbered) {
     tagAt(e, 2, "C.ZIP", 5);
     tagAt(e, 3, "D.ZIP", 2);
     // As after F5/F6 on a tagged entry: the counts say paths 0 and 1.
-    if (countsLie) e.editor.state.pathTagCounts = {2, 1, 0, 0, 0, 0};
+    if (countsLie) e.editor.state.model.pathTagCounts = {2, 1, 0, 0, 0, 0};
     e.keys("new.idx\r");
     writeTaggedToNewIndex(e.editor);
     EXPECT_EQ(testing::buildIndex({entry("A.ZIP", 0), entry("C.ZIP", 1), entry("D.ZIP", 0)},
                                   {"C:\\P2\\", "C:\\P5\\"}),
               e.m.fs.contents("NEW.IDX"));
-    EXPECT_EQ((std::vector<int16_t>{-1, -1, 0, -1, -1, 1}), e.editor.state.pathMap);
     // Tags and the edited index stay as they were.
     EXPECT_EQ((std::vector<uint32_t>{0, 2, 3}), e.tagged());
     EXPECT_EQ(sixPathIndex(), e.m.fs.contents("MAIN.IDX"));
@@ -57,7 +56,6 @@ TEST(WriteTaggedTest, OnlyTheUsedPathsRenumbered) {
     EXPECT_EQ("      5        3", rowText(e.now(), 14));
     EXPECT_EQ(std::string(16, 'y'), rowColours(e.now(), 14));
     EXPECT_EQ(std::set<std::string>({"MAIN.IDX", "NEW.IDX"}), e.m.fs.fileNames());
-    EXPECT_FALSE(e.editor.failed);
   }
 }
 
@@ -131,7 +129,6 @@ TEST(WriteTaggedTest, NameQuestionsAndRefusals) {
   EXPECT_EQ("That is the index being edited!  Choose another name.",
             rowText(e.script.atKey(e.script.keyReads() - 2), 10));
   EXPECT_EQ(sixPathIndex(), e.m.fs.contents("MAIN.IDX"));
-  EXPECT_FALSE(e.editor.failed);
 }
 
 TEST(WriteTaggedTest, NotEnoughSpaceCountsEveryPath) {
@@ -146,7 +143,6 @@ TEST(WriteTaggedTest, NotEnoughSpaceCountsEveryPath) {
   EXPECT_EQ("     781 required,     780 free.", rowText(s, 13));
   EXPECT_EQ(std::string(32, 'c'), rowColours(s, 13));
   EXPECT_FALSE(e.m.fs.exists("NEW.IDX"));
-  EXPECT_FALSE(e.editor.failed);
 
   e.m.fs.freeBytes = 781;
   e.keys("\r");
@@ -178,8 +174,7 @@ TEST(WriteTaggedTest, AFailedNewIndexLeavesNothingAndKeepsTheTags) {
     std::string row = rowText(e.script.atKey(e.script.keyReads() - 1), 12);
     EXPECT_EQ(c.message, row.substr(0, std::string(c.message).size()));
     EXPECT_EQ(before, e.m.fs.fileNames());
-    EXPECT_FALSE(e.editor.failed);
-    EXPECT_EQ(1, e.editor.state.taggedCount);
+    EXPECT_EQ(1, e.editor.state.model.taggedCount);
     EXPECT_EQ(0u, e.script.keysLeft());
   }
 }
@@ -211,7 +206,6 @@ TEST(WriteTaggedTest, AFailureAfterYesKeepsTheOldFile) {
     writeTaggedToNewIndex(e.editor);
     EXPECT_EQ("old", e.m.fs.contents("OLD.IDX"));
     EXPECT_EQ(before, e.m.fs.fileNames());
-    EXPECT_FALSE(e.editor.failed);
   }
 }
 
@@ -275,10 +269,9 @@ TEST(DeleteTaggedTest, AFailureNeverCostsTheIndex) {
     e.m.fs.failRenames = c.failRenames;
     e.keys("6yx4x");
     e.codes({kKeyEsc});
-    EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor));
+    EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor, &e.failure));
     EXPECT_EQ(threePathIndex(), e.m.fs.contents("MAIN.IDX"));
     EXPECT_EQ(std::set<std::string>({"MAIN.IDX"}), e.m.fs.fileNames());
-    EXPECT_FALSE(e.editor.failed);
     const std::string row = rowText(e.script.atKey(2), 12);
     EXPECT_EQ("Index left as it was: cannot write MAIN.IDX: ", row.substr(0, 45));
     EXPECT_EQ(std::string(row.size(), 'r'), rowColours(e.script.atKey(2), 12));
@@ -332,14 +325,13 @@ TEST(WriteTaggedTest, ATargetOnAnUnmappedDriveCannotBeCreated) {
   ScriptBackend script;
   Screen screen(script);
   Editor editor(m.host, screen);
-  editor.state.indexName = "C:\\MAIN.IDX";
-  ASSERT_TRUE(loadIndex(editor));
-  tagEntry(editor.state, testing::packName("E.ZIP"), 0, 4, kTagSet);
+  editor.state.model.indexName = "C:\\MAIN.IDX";
+  ASSERT_FALSE(loadIndex(editor).failed());
+  tagEntry(editor.state.model, testing::packName("E.ZIP"), 0, 4, TagChange::kSet);
   script.addText("Q:\\NEW.IDX\rx");
   writeTaggedToNewIndex(editor);
   std::string row = rowText(script.atKey(script.keyReads() - 1), 12);
   EXPECT_EQ("Nothing written: cannot create Q:\\NEW.IDX: drive Q: is not mapped", row);
-  EXPECT_FALSE(editor.failed);
 }
 
 // Through the main menu: item 5 keeps the tags, item 6 reloads the index
@@ -349,10 +341,10 @@ TEST(DeleteTaggedTest, MainMenuReloadsAfterItemSix) {
   tagAt(e, 1, "B", 1);
   e.keys("5NEW.IDX\r6y4x");
   e.codes({kKeyEsc});
-  EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor));
+  EXPECT_EQ(MenuEnd::kEsc, runMainMenu(e.editor, &e.failure));
   EXPECT_EQ(testing::buildIndex({entry("B", 0)}, {"C:\\P1\\"}), e.m.fs.contents("NEW.IDX"));
-  EXPECT_EQ(3u, e.editor.state.fileCount);
-  EXPECT_EQ(0, e.editor.state.taggedCount);
+  EXPECT_EQ(3u, e.editor.state.model.fileCount);
+  EXPECT_EQ(0, e.editor.state.model.taggedCount);
   const ScreenImage& breakdown = e.script.atKey(e.script.keyReads() - 2);
   EXPECT_EQ("Tagged Files: 0", rowText(breakdown, 13));
   EXPECT_NE(std::string::npos, rowText(breakdown, 21).find("3"));

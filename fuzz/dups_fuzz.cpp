@@ -10,9 +10,9 @@
 
 #include "core/index_format.h"
 #include "core/text_file.h"
-#include "dups/close_match.h"
+#include "core/close_match.h"
 #include "dups/dups_tool.h"
-#include "dups/report_line.h"
+#include "core/report_line.h"
 #include "fuzz/fuzz_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,9 +13,12 @@
 #include "core/index_format.h"
 #include "edit/edit_field.h"
 #include "edit/editor_frame.h"
-#include "edit/editor_screens.h"
+#include "edit/file_list.h"
 #include "edit/keys.h"
+#include "edit/path_list.h"
 #include "edit/screen.h"
+#include "edit/tagging.h"
+#include "edit/writers.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {
@@ -69,17 +72,18 @@ struct EditorRun {
   explicit EditorRun(const std::string& text) {
     board.fs.addFile("/c/MAIN.IDX", smallIndex());
     board.fs.addFile("/c/LIST.TXT", text);
-    editor.state.indexName = "C:\\MAIN.IDX";
-    if (!loadIndex(editor)) __builtin_trap();
+    editor.state.model.indexName = "C:\\MAIN.IDX";
+    if (loadIndex(editor).failed()) __builtin_trap();
     editor.state.loadState = LoadState::kLoaded;
   }
   void checkCounts() const {
     const EditorState& s = editor.state;
     int32_t tags = 0;
-    for (uint32_t n = 0; n < s.fileCount; ++n) tags += s.tags.test(n);
-    if (tags != s.taggedCount ||
-        s.taggedCount != std::accumulate(s.pathTagCounts.begin(), s.pathTagCounts.end(), 0) ||
-        s.taggedCount != s.letterTable.column[kTaggedColumn][27])
+    for (uint32_t n = 0; n < s.model.fileCount; ++n) tags += s.model.tags.test(n);
+    if (tags != s.model.taggedCount ||
+        s.model.taggedCount !=
+            std::accumulate(s.model.pathTagCounts.begin(), s.model.pathTagCounts.end(), 0) ||
+        s.model.taggedCount != s.model.taggedBounds[27])
       __builtin_trap();
   }
   FuzzHost board;

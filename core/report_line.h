@@ -13,8 +13,8 @@
 //
 // Unlabelled line (one-index mode): the same from "File # " on, starting
 // at column 1: number at 8, "is " at 15, name at 18, path at 39.
-#ifndef VORLA_DUPS_REPORT_LINE_H_
-#define VORLA_DUPS_REPORT_LINE_H_
+#ifndef VORLA_CORE_REPORT_LINE_H_
+#define VORLA_CORE_REPORT_LINE_H_
 
 #include <cstdint>
 #include <string>
@@ -50,4 +50,4 @@ bool readLabelledLine(std::string_view line, ReportLineFields* fields);
 
 }  // namespace vorla
 
-#endif  // VORLA_DUPS_REPORT_LINE_H_
+#endif  // VORLA_CORE_REPORT_LINE_H_

@@ -1,4 +1,4 @@
-#include "dups/report_line.h"
+#include "core/report_line.h"
 
 #include <gtest/gtest.h>
 

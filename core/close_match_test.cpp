@@ -1,4 +1,4 @@
-#include "dups/close_match.h"
+#include "core/close_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The close-match test of two stored names: whether two files are probably
 // versions of one another (DOOM12 and DOOM13, WIN3X and WIN3Y, MY_A and
 // MY_B). VORLA-DUPS uses it with /C and the editor's duplicate tagging
-// uses it too, so it lives in a library of its own.
-#ifndef VORLA_DUPS_CLOSE_MATCH_H_
-#define VORLA_DUPS_CLOSE_MATCH_H_
+// uses it too.
+#ifndef VORLA_CORE_CLOSE_MATCH_H_
+#define VORLA_CORE_CLOSE_MATCH_H_
 
 #include "core/index_format.h"
 
@@ -15,4 +15,4 @@ bool isCloseMatch(const PackedName& x, const PackedName& y);
 
 }  // namespace vorla
 
-#endif  // VORLA_DUPS_CLOSE_MATCH_H_
+#endif  // VORLA_CORE_CLOSE_MATCH_H_

@@ -1,0 +1,81 @@
+// The index being edited as the editor holds it: its name, its letter
+// bounds and path table, and the tags. The file entries are not held; the
+// screens read them from the file as they need them.
+#ifndef VORLA_EDIT_INDEX_MODEL_H_
+#define VORLA_EDIT_INDEX_MODEL_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/index_format.h"
+#include "platform/file_system.h"
+
+namespace vorla {
+
+// One bit per file entry, bit i % 8 of byte i / 8. Bits beyond the string
+// read as untagged and cannot be set.
+struct TagSet {
+  std::vector<uint8_t> bytes;
+  void reset(uint32_t entries) { bytes.assign((entries + 7) / 8, 0); }
+  bool test(uint32_t entry) const {
+    return entry / 8 < bytes.size() && ((bytes[entry / 8] >> (entry % 8)) & 1);
+  }
+  void set(uint32_t entry, bool tagged) {
+    if (entry / 8 >= bytes.size()) return;
+    uint8_t bit = static_cast<uint8_t>(1u << (entry % 8));
+    bytes[entry / 8] = tagged ? (bytes[entry / 8] | bit) : (bytes[entry / 8] & ~bit);
+  }
+};
+
+// Tagged entries counted by letter group the way LetterBounds counts all
+// entries: element g is the number of tagged entries in groups below g, so
+// the last element is the tagged count.
+using TaggedBounds = std::array<int32_t, kGroupCount + 1>;
+
+struct IndexModel {
+  std::string indexName;  // as named or chosen, with its extension
+  // indexName split: "C:", "\PCB\", "MAIN", ".IDX". A name without a drive
+  // has an empty drive and the folder as written (the working folder when
+  // empty); drive + directory is the folder the chooser lists.
+  std::string indexDrive, indexDir, indexBase, indexExt;
+
+  uint64_t fileLength = 0;
+  uint32_t fileCount = 0;  // as the header counts them
+  LetterBounds bounds{};
+  int64_t pathTableStart = 0;  // 1-based: 129 + 13 * fileCount
+  std::vector<PathEntry> paths;
+  int32_t pathCount = 0;
+
+  TagSet tags;
+  int32_t taggedCount = 0;
+  TaggedBounds taggedBounds{};
+  std::vector<int32_t> pathTagCounts;
+};
+
+// The header and path table of the open index; clears no tag.
+bool readIndexHeader(IndexModel& model, File& file, std::string* err);
+// indexName into indexDrive, indexDir, indexBase and indexExt.
+void splitIndexName(IndexModel& model);
+
+// Clears every tag and the counts kept with them.
+void resetTags(IndexModel& model);
+
+enum class TagChange {
+  kSet,     // tags an untagged entry; a tagged one stays as it is
+  kToggle,  // tags an untagged entry, untags a tagged one
+};
+// Changes the tag of entry entryNo, whose name begins with firstByte and
+// whose path number is pathNo, and keeps taggedCount, pathTagCounts and
+// taggedBounds in step.
+void tagEntry(IndexModel& model, uint8_t firstByte, int32_t pathNo, uint32_t entryNo,
+              TagChange change);
+inline void tagEntry(IndexModel& model, const PackedName& name, int32_t pathNo, uint32_t entryNo,
+                     TagChange change) {
+  tagEntry(model, name[0], pathNo, entryNo, change);
+}
+
+}  // namespace vorla
+
+#endif  // VORLA_EDIT_INDEX_MODEL_H_
