@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "core/command_line.h"
-#include "core/dos_names.h"
+#include "core/dos_name.h"
 #include "platform/dos_files.h"
 
 namespace vorla {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/command_line.h"
-#include "core/dos_names.h"
+#include "core/dos_name.h"
 #include "core/index_damage.h"
 
 namespace vorla {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/command_line.h"
-#include "core/dos_names.h"
+#include "core/dos_name.h"
 
 namespace vorla {
 namespace {

@@ -1,7 +1,7 @@
 #include "chek/report.h"
 
 #include "core/console_format.h"
-#include "core/dos_names.h"
+#include "core/dos_name.h"
 #include "core/summary.h"
 
 namespace vorla {

@@ -1,6 +1,8 @@
 #include "core/dos_name.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 namespace vorla {
@@ -42,6 +44,94 @@ PackedName packDosName(std::string_view name) {
   PackedName packed;
   std::copy_n(text.begin(), kPackedNameSize, packed.begin());
   return packed;
+}
+
+namespace {
+
+constexpr int kBaseSize = 8;
+
+constexpr uint64_t kEvery(uint8_t b) { return 0x0101010101010101ull * b; }
+constexpr uint64_t kHigh = kEvery(0x80);
+constexpr uint64_t kLow7 = kEvery(0x7f);
+
+// Bit 7 of each byte of the result is set where `word` has that byte
+// (exact, no carries between bytes).
+uint64_t bytesEqual(uint64_t word, uint8_t b) {
+  uint64_t t = word ^ kEvery(b);
+  return ~(((t & kLow7) + kLow7) | t | kLow7);
+}
+
+// Blanks only at the end of a field: no byte that is not a blank above the
+// lowest blank (byte 0 in the lowest bits).
+bool blanksTrail(uint64_t blanks, uint64_t usedBytes) {
+  uint64_t others = ~blanks & usedBytes;
+  uint64_t firstBlank = blanks & (~blanks + 1);
+  return blanks == 0 || (others & ~(firstBlank - 1)) == 0;
+}
+
+// Bytes 0 to 31 and 127.
+uint64_t controlBytes(uint64_t word) {
+  uint64_t low7 = word & kLow7;
+  return (~(low7 + kEvery(0x60)) | (low7 + kEvery(0x01))) & ~word & kHigh;
+}
+
+// Bytes 'a' to 'z'.
+uint64_t lowerCaseBytes(uint64_t word) {
+  uint64_t high = word | kHigh;
+  return (high - kEvery('a')) & ~(high - kEvery('z' + 1)) & ~word & kHigh;
+}
+
+}  // namespace
+
+// Eight bytes at a time: each index holds thousands of names.
+NameFault storedNameFault(const PackedName& name) {
+  // Byte i of a field in bits 8i to 8i + 7.
+  uint64_t base = 0, ext = 0;
+  memcpy(&base, name.data(), kBaseSize);
+  memcpy(&ext, name.data() + kBaseSize, kPackedNameSize - kBaseSize);
+  if constexpr (std::endian::native == std::endian::big) {
+    base = __builtin_bswap64(base);
+    ext = __builtin_bswap64(ext);
+  }
+  const uint64_t extBytes = kHigh & 0xffffff;
+  uint64_t baseBlanks = bytesEqual(base, ' ') & kHigh;
+  if (baseBlanks & 0x80) {  // empty, or a blank before the rest of the base
+    return baseBlanks == kHigh ? NameFault::kEmpty : NameFault::kBlankInside;
+  }
+  if (!blanksTrail(baseBlanks, kHigh) || !blanksTrail(bytesEqual(ext, ' ') & extBytes, extBytes))
+    return NameFault::kBlankInside;
+  if ((controlBytes(base) & kHigh) | (controlBytes(ext) & extBytes))
+    return NameFault::kControlByte;
+  if (lowerCaseBytes(base) | lowerCaseBytes(ext)) return NameFault::kLowerCase;
+  return NameFault::kNone;
+}
+
+PackedName upperCaseName(const PackedName& name) {
+  PackedName upper = name;
+  for (uint8_t& b : upper)
+    if (b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 'a' + 'A');
+  return upper;
+}
+
+std::string dosNameText(const PackedName& name) {
+  std::string text;
+  for (int i = 0; i < kBaseSize && name[i] != ' '; ++i) text += static_cast<char>(name[i]);
+  if (name[kBaseSize] != ' ') {
+    text += '.';
+    for (int i = kBaseSize; i < kPackedNameSize && name[i] != ' '; ++i)
+      text += static_cast<char>(name[i]);
+  }
+  return text;
+}
+
+bool hasDrive(std::string_view pathText) {
+  if (pathText.size() < 2 || pathText[1] != ':') return false;
+  char d = pathText[0];
+  return (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z') || d == '@';
+}
+
+bool isDosFolder(std::string_view pathText) {
+  return hasDrive(pathText) && pathText.back() == '\\';
 }
 
 }  // namespace vorla

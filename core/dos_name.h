@@ -1,8 +1,13 @@
-// DOS 8.3 file names: which names DOS accepts, and the 11-byte form an
-// index stores them in.
+// DOS 8.3 file names and DOS folders: which names DOS accepts, the 11-byte
+// form an index stores them in (index_format.h: upper case, blank-padded,
+// without a dot), what makes a stored name faulty, and what makes a path of
+// the path table a DOS folder: "C:\PCB\UPLOADS\", a drive, a colon and a
+// closing backslash. VORLA-RSET stamps "@" as the drive of a disc that is
+// not mounted, so "@:" is a drive too.
 #ifndef VORLA_CORE_DOS_NAME_H_
 #define VORLA_CORE_DOS_NAME_H_
 
+#include <string>
 #include <string_view>
 
 #include "core/index_format.h"
@@ -20,6 +25,25 @@ bool isDosName(std::string_view name);
 // are lost), then column 9 dropped. FOO.ZIP gives "FOO     ZIP", README
 // gives "README     ". Letter case is kept.
 PackedName packDosName(std::string_view name);
+
+enum class NameFault {
+  kNone,
+  kEmpty,        // the base name is all blanks
+  kBlankInside,  // a blank before another byte of the base or extension
+  kControlByte,  // a byte 0 to 31 or 127
+  kLowerCase,    // a letter a to z
+};
+
+// The first fault of a stored name, in the order above.
+NameFault storedNameFault(const PackedName& name);
+// Letters a to z made upper case, every other byte as it is.
+PackedName upperCaseName(const PackedName& name);
+// "FOO.TXT", "README": the name as DOS spells it, blanks dropped.
+std::string dosNameText(const PackedName& name);
+
+// A drive letter (or "@") and a colon at the start of a path text.
+bool hasDrive(std::string_view pathText);
+bool isDosFolder(std::string_view pathText);
 
 }  // namespace vorla
 

@@ -1,7 +1,6 @@
 #include "core/dos_name.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace vorla {
@@ -64,6 +63,89 @@ TEST(DosNameTest, StoredForm) {
     PackedName p = packDosName(c.name);
     EXPECT_EQ(c.packed, std::string(p.begin(), p.end())) << c.name;
   }
+}
+
+}  // namespace
+namespace {
+
+TEST(DosNamesTest, StoredNameFaults) {
+  struct Case {
+    std::string stored;  // 11 bytes
+    NameFault fault;
+  } cases[] = {
+      {"FOO     TXT", NameFault::kNone},
+      {"README     ", NameFault::kNone},
+      {"ABCDEFGHZIP", NameFault::kNone},
+      {"\x80\xff!#    $~_", NameFault::kNone},  // bytes DOS allows stay sound
+      {"           ", NameFault::kEmpty},
+      {"        TXT", NameFault::kEmpty},
+      {" FOO    TXT", NameFault::kBlankInside},
+      {"FO O    TXT", NameFault::kBlankInside},
+      {"FOO     T X", NameFault::kBlankInside},
+      {"FOO      TX", NameFault::kBlankInside},
+      {std::string("FOO\0    TXT", 11), NameFault::kControlByte},
+      {"FOO\x7f    TXT", NameFault::kControlByte},
+      {"foo     TXT", NameFault::kLowerCase},
+      {"FOO     txT", NameFault::kLowerCase},
+      {"fo o    txt", NameFault::kBlankInside},  // the first fault wins
+      {std::string("ABC\0\0\0\0\0ABC", 11), NameFault::kControlByte},
+      {"ABC     \x1f  ", NameFault::kControlByte},
+      {"ABC`{@[~Z\x80 ", NameFault::kNone},  // the neighbours of a to z
+      {"ABCDEFGz   ", NameFault::kLowerCase},
+      {"A       a  ", NameFault::kLowerCase},
+      {"A        a ", NameFault::kBlankInside},
+      {"A       A A", NameFault::kBlankInside},
+      {"ABCDEFG H  ", NameFault::kNone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.fault, storedNameFault(packedNameFrom(c.stored))) << c.stored;
+}
+
+// Every single byte in every position, against the rule spelt out byte by
+// byte: the fast test must agree with it.
+TEST(DosNamesTest, EveryByteInEveryPlace) {
+  auto slow = [](const PackedName& n) {
+    bool empty = true;
+    for (int i = 0; i < 8; ++i) empty = empty && n[i] == ' ';
+    if (empty) return NameFault::kEmpty;
+    for (auto [from, to] : {std::pair{0, 8}, std::pair{8, 11}}) {
+      bool blank = false;
+      for (int i = from; i < to; ++i) {
+        if (blank && n[i] != ' ') return NameFault::kBlankInside;
+        blank = blank || n[i] == ' ';
+      }
+    }
+    for (uint8_t b : n)
+      if (b < 32 || b == 127) return NameFault::kControlByte;
+    for (uint8_t b : n)
+      if (b >= 'a' && b <= 'z') return NameFault::kLowerCase;
+    return NameFault::kNone;
+  };
+  for (const char* start : {"ABCDEFGHZIP", "A       ZIP", "AB      Z  ", "ABCDEFGH   "}) {
+    for (int at = 0; at < kPackedNameSize; ++at) {
+      for (int b = 0; b < 256; ++b) {
+        PackedName n = packedNameFrom(start);
+        n[at] = static_cast<uint8_t>(b);
+        ASSERT_EQ(slow(n), storedNameFault(n)) << start << " " << at << " " << b;
+      }
+    }
+  }
+}
+
+TEST(DosNamesTest, UpperCaseAndDosSpelling) {
+  EXPECT_EQ(packedNameFrom("FOO\xe4    TXT"), upperCaseName(packedNameFrom("foo\xe4    tXt")));
+  EXPECT_EQ("FOO.TXT", dosNameText(packedNameFrom("FOO     TXT")));
+  EXPECT_EQ("README", dosNameText(packedNameFrom("README     ")));
+  EXPECT_EQ("ABCDEFGH.ZIP", dosNameText(packedNameFrom("ABCDEFGHZIP")));
+}
+
+TEST(DosNamesTest, Folders) {
+  for (const char* sound : {"C:\\", "C:\\PCB\\FILES\\", "c:\\files\\", "@:\\ARCHIVE\\", "C:FILES\\"})
+    EXPECT_TRUE(isDosFolder(sound)) << sound;
+  for (const char* unsound : {"", "C", "C:", "C:\\FILES", "\\FILES\\", "FILES\\", "1:\\X\\", "CD:\\"})
+    EXPECT_FALSE(isDosFolder(unsound)) << unsound;
+  EXPECT_TRUE(hasDrive("C:\\FILES"));
+  EXPECT_FALSE(hasDrive("\\FILES\\"));
 }
 
 }  // namespace

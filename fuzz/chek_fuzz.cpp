@@ -13,7 +13,7 @@
 #include "chek/disk_check.h"
 #include "chek/index_check.h"
 #include "chek/index_image.h"
-#include "core/dos_names.h"
+#include "core/dos_name.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {
