@@ -141,7 +141,7 @@ TEST_F(NativeFileSystemTest, ReadOnlyAttributeKeepsTheFile) {
   ReplacementFile out(host);
   EXPECT_FALSE(out.begin("C:\\PCB\\MAIN.IDX", &err));
   EXPECT_EQ("Permission denied", err);
-  // Also when the attribute comes after the question.
+  // Made read-only while the new file is written: still kept.
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(out.begin("C:\\PCB\\MAIN.IDX", &err)) << err;
   ASSERT_TRUE(out.file().writeAt(0, "new", 3, &err)) << err;

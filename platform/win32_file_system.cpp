@@ -364,10 +364,6 @@ bool Win32FileSystem::sameFile(const std::string& a, const std::string& b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-}  // namespace vorla
-
-namespace vorla {
-
 bool Win32FileSystem::realPath(const std::string& path, std::string* real) {
   HANDLE h = CreateFileW(hostPathToWide(path.empty() ? "." : path).c_str(), 0,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
