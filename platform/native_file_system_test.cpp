@@ -136,9 +136,16 @@ TEST_F(NativeFileSystemTest, ReadOnlyAttributeKeepsTheFile) {
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
 
   std::string err;
+  EXPECT_TRUE(files_.isReadOnly((root_ / "Pcb" / "Main.Idx").string(), &err));
+  EXPECT_FALSE(files_.isReadOnly((root_ / "Pcb").string(), &err));
   ReplacementFile out(host);
+  EXPECT_FALSE(out.begin("C:\\PCB\\MAIN.IDX", &err));
+  EXPECT_EQ("Permission denied", err);
+  // Made read-only while the new file is written: still kept.
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(out.begin("C:\\PCB\\MAIN.IDX", &err)) << err;
   ASSERT_TRUE(out.file().writeAt(0, "new", 3, &err)) << err;
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(out.commit(&err));
   EXPECT_EQ("Permission denied", err);
   out.abandon();
@@ -151,6 +158,55 @@ TEST_F(NativeFileSystemTest, ReadOnlyAttributeKeepsTheFile) {
   EXPECT_TRUE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kRead, &err)) << err;
   EXPECT_EQ("old", read("Pcb/Main.Idx"));
   EXPECT_EQ(1u, entriesIn("Pcb"));
+}
+
+// Names read from files find the current drive through realPath, whatever
+// the spelling of the drive map: backslashes, forward slashes, a drive's
+// root.
+TEST_F(NativeFileSystemTest, WorkingFolderLiesOnItsDrive) {
+  std::string real;
+  ASSERT_TRUE(files_.realPath((root_ / "Pcb").string(), &real));
+  EXPECT_EQ(std::string::npos, real.find('\\')) << real;
+  EXPECT_FALSE(files_.realPath((root_ / "NONE").string(), &real));
+  ASSERT_TRUE(files_.realPath(root_.root_path().string(), &real));
+  EXPECT_EQ(2u, real.size()) << real;
+
+  fs::path saved = fs::current_path();
+  fs::current_path(root_ / "Pcb");
+  struct Case {
+    std::string map;
+    char drive;
+    std::string name, full;
+  } cases[] = {
+      {"C=" + root_.string(), 'C', "..\\..\\X.IDX", "C:\\X.IDX"},
+      {"c=" + root_.generic_string(), 'C', "X.IDX", "C:\\Pcb\\X.IDX"},
+      {"C=" + root_.string() + "\\", 'C', "/etc/passwd", "C:\\etc\\passwd"},
+      {"R=" + root_.root_path().string(), 'R', "X.IDX",
+       "R:\\" + (root_ / "Pcb" / "X.IDX").relative_path().string()},
+      {"C=" + (root_ / "Other").string(), 0, "..\\X.IDX", "X.IDX"},
+  };
+  fs::create_directories(root_ / "Other");
+  for (const Case& c : cases) {
+    Host host(files_, console_, parseDriveMap(c.map.c_str()));
+    EXPECT_EQ(c.drive, currentDrive(host)) << c.map;
+    EXPECT_EQ(c.full, resolveDataName(host, c.name).full) << c.map << " " << c.name;
+  }
+  fs::current_path(saved);
+}
+
+// What Ctrl-C, Ctrl-Break or a closed console does before the process
+// ends: the temporary files still held go, released ones stay.
+TEST_F(NativeFileSystemTest, ConsoleEndingRemovesHeldTemporaryFiles) {
+  write("Pcb/A.TMP", "a");
+  write("Pcb/B.TMP", "b");
+  std::string a = (root_ / "Pcb" / "A.TMP").string();
+  std::string b = (root_ / "Pcb" / "B.TMP").string();
+  files_.holdTemporary(a);
+  files_.holdTemporary(b);
+  files_.releaseTemporary(b);
+  removeHeldTemporaryFiles();
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ("b", read("Pcb/B.TMP"));
 }
 
 // A name in an index is code page 437; the same file on the disk has its

@@ -364,4 +364,116 @@ bool Win32FileSystem::sameFile(const std::string& a, const std::string& b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool Win32FileSystem::realPath(const std::string& path, std::string* real) {
+  HANDLE h = CreateFileW(hostPathToWide(path.empty() ? "." : path).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::wstring wide(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, wide.data(), static_cast<DWORD>(wide.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (n >= wide.size()) {
+    wide.resize(n + 1);
+    n = GetFinalPathNameByHandleW(h, wide.data(), static_cast<DWORD>(wide.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  }
+  CloseHandle(h);
+  if (n == 0 || n >= wide.size()) return false;
+  wide.resize(n);
+  // "\\?\Z:\BBS" and "\\?\UNC\server\share" in their everyday spellings.
+  if (wide.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+    wide = L"\\\\" + wide.substr(8);
+  else if (wide.compare(0, 4, L"\\\\?\\") == 0)
+    wide = wide.substr(4);
+  for (wchar_t& c : wide)
+    if (c == L'\\') c = L'/';
+  if (wide.size() == 3 && wide[1] == L':' && wide[2] == L'/') wide.pop_back();
+  *real = wideToHostPath(wide);
+  return true;
+}
+
+bool Win32FileSystem::isReadOnly(const std::string& path, std::string* why) {
+  // The attribute on a folder means something else to Windows.
+  return kindOf(path) == EntryKind::kFile && readOnly(path, why);
+}
+
+bool Win32FileSystem::syncFolder(const std::string&, std::string*) {
+  // Windows has no flush of a folder: MOVEFILE_WRITE_THROUGH in rename()
+  // already returns only once the new name is on the disk.
+  return true;
+}
+
+namespace {
+
+// Fixed slots and a lock: the console's events arrive on a thread of
+// their own while the tool goes on.
+constexpr int kSlots = 8;
+std::wstring gHeldPaths[kSlots];
+bool gHeld[kSlots];
+CRITICAL_SECTION gHeldLock;
+INIT_ONCE gHeldOnce = INIT_ONCE_STATIC_INIT;
+
+BOOL WINAPI onEndingEvent(DWORD) {
+  removeHeldTemporaryFiles();
+  return FALSE;  // and then the usual ending, or the next handler's
+}
+
+// Absolute now: the handler must not depend on the working folder.
+std::wstring absolute(const std::string& path) {
+  std::wstring wide = hostPathToWide(path);
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return wide;
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return wide;
+  full.resize(n);
+  return full;
+}
+
+BOOL CALLBACK setUp(PINIT_ONCE, PVOID, PVOID*) {
+  InitializeCriticalSection(&gHeldLock);
+  SetConsoleCtrlHandler(onEndingEvent, TRUE);
+  return TRUE;
+}
+
+}  // namespace
+
+void Win32FileSystem::holdTemporary(const std::string& path) {
+  if (path.empty()) return;
+  InitOnceExecuteOnce(&gHeldOnce, setUp, nullptr, nullptr);
+  std::wstring wide = absolute(path);
+  EnterCriticalSection(&gHeldLock);
+  for (int i = 0; i < kSlots; ++i) {
+    if (gHeld[i]) continue;
+    gHeldPaths[i] = wide;
+    gHeld[i] = true;
+    break;
+  }
+  LeaveCriticalSection(&gHeldLock);
+}
+
+void Win32FileSystem::releaseTemporary(const std::string& path) {
+  if (path.empty()) return;
+  InitOnceExecuteOnce(&gHeldOnce, setUp, nullptr, nullptr);
+  std::wstring wide = absolute(path);
+  EnterCriticalSection(&gHeldLock);
+  for (int i = 0; i < kSlots; ++i)
+    if (gHeld[i] && gHeldPaths[i] == wide) {
+      gHeld[i] = false;
+      break;
+    }
+  LeaveCriticalSection(&gHeldLock);
+}
+
+void removeHeldTemporaryFiles() {
+  InitOnceExecuteOnce(&gHeldOnce, setUp, nullptr, nullptr);
+  EnterCriticalSection(&gHeldLock);
+  for (int i = 0; i < kSlots; ++i)
+    if (gHeld[i]) {
+      DeleteFileW(gHeldPaths[i].c_str());
+      gHeld[i] = false;
+    }
+  LeaveCriticalSection(&gHeldLock);
+}
+
 }  // namespace vorla

@@ -24,7 +24,19 @@ class Win32FileSystem : public FileSystem {
   bool copyMode(const std::string& from, const std::string& to,
                 std::string* err) override;
   bool sameFile(const std::string& a, const std::string& b) override;
+  // "Z:/BBS/PCB/MAIN.IDX": forward slashes, so that it compares with the
+  // POSIX form dos_files.cpp expects; a drive's root is "Z:", as "/" is
+  // the empty prefix of every absolute POSIX path.
+  bool realPath(const std::string& path, std::string* real) override;
+  bool isReadOnly(const std::string& path, std::string* why) override;
+  bool syncFolder(const std::string& folder, std::string* err) override;
+  void holdTemporary(const std::string& path) override;
+  void releaseTemporary(const std::string& path) override;
 };
+
+// Removes every held temporary file; the console's Ctrl-C, Ctrl-Break and
+// close events call it before the process ends.
+void removeHeldTemporaryFiles();
 
 // The conversions of host paths, and the system's reason for an error code
 // in the words the POSIX build uses where one fits.
