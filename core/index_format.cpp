@@ -79,10 +79,21 @@ PackedName packedNameFrom(const std::string& elevenBytes) {
 }
 
 std::string pathText(const PathEntry& path) {
+  return std::string(pathView(path));
+}
+
+std::string_view pathView(const PathEntry& path) {
+  // Most of a path entry is NUL padding: skip it eight bytes at a time.
   size_t end = path.bytes.size();
+  while (end >= 8) {
+    uint64_t word;
+    memcpy(&word, path.bytes.data() + end - 8, 8);
+    if (word != 0) break;
+    end -= 8;
+  }
   while (end > 0 && (path.bytes[end - 1] <= 32 || path.bytes[end - 1] == 127))
     --end;
-  return std::string(path.bytes.begin(), path.bytes.begin() + end);
+  return std::string_view(reinterpret_cast<const char*>(path.bytes.data()), end);
 }
 
 PathEntry pathEntryFrom(const std::string& text) {

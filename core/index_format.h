@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorla {
@@ -81,6 +82,7 @@ std::string displayName(const PackedName& name);
 PackedName packedNameFrom(const std::string& elevenBytes);
 // The path as shown and compared: trailing bytes 0 to 32 and 127 dropped.
 std::string pathText(const PathEntry& path);
+std::string_view pathView(const PathEntry& path);  // the same bytes, in place
 PathEntry pathEntryFrom(const std::string& text);  // NUL-filled, cut at 64
 
 // Whole path records after the file records, as a reader computes them:
