@@ -1,6 +1,8 @@
 #include "core/index_file.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace vorla {
 
@@ -19,16 +21,25 @@ bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err) {
   paths->clear();
   if (info.pathCount <= 0) return true;
-  std::vector<uint8_t> bytes(size_t{kPathEntrySize} * info.pathCount);
-  size_t got = 0;
-  if (!file.readAt(pathTableOffset(info.header.count), bytes.data(),
-                   bytes.size(), &got, err))
-    return false;
-  size_t whole = got / kPathEntrySize;
-  paths->resize(whole);
-  for (size_t p = 0; p < whole; ++p)
-    std::copy_n(bytes.data() + p * kPathEntrySize, kPathEntrySize,
-                (*paths)[p].bytes.data());
+  // Through a small buffer, so the table is held once, not twice.
+  constexpr size_t kChunkEntries = 1024;
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[kChunkEntries * kPathEntrySize]);
+  size_t wanted = static_cast<size_t>(info.pathCount);
+  paths->reserve(wanted);
+  uint64_t offset = pathTableOffset(info.header.count);
+  while (paths->size() < wanted) {
+    size_t n = std::min(kChunkEntries, wanted - paths->size());
+    size_t got = 0;
+    if (!file.readAt(offset, bytes.get(), n * kPathEntrySize, &got, err))
+      return false;
+    size_t whole = got / kPathEntrySize;
+    for (size_t p = 0; p < whole; ++p) {
+      PathEntry& path = paths->emplace_back();
+      memcpy(path.bytes.data(), bytes.get() + p * kPathEntrySize, kPathEntrySize);
+    }
+    if (whole < n) break;
+    offset += got;
+  }
   return true;
 }
 
