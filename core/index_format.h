@@ -103,6 +103,10 @@ std::string encodeIndexFile(const std::vector<FileEntry>& records,
 // Order of records: the 13 bytes compared as unsigned bytes, so equal
 // names order by the low byte of the path number first.
 bool recordLess(const FileEntry& a, const FileEntry& b);
+// Puts records in that order, as stable_sort with recordLess would: records
+// that compare equal are equal in every byte. Sorts two integers a record
+// rather than comparing bytes.
+void sortRecords(FileEntry* first, FileEntry* last);
 
 }  // namespace vorla
 
