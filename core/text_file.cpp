@@ -25,6 +25,56 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
   return lines;
 }
 
+bool TextLineReader::refill() {
+  constexpr size_t kChunk = 1 << 16;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  size_t kept = buffer_.size();
+  buffer_.resize(kept + kChunk);
+  size_t got = 0;
+  std::string err;
+  if (!file_.readAt(offset_, buffer_.data() + kept, kChunk, &got, &err)) {
+    error_ = err.empty() ? "read error" : err;
+    buffer_.resize(kept);
+    end_ = true;
+    return false;
+  }
+  offset_ += got;
+  size_t z = buffer_.find(kCtrlZ, kept);
+  if (z < kept + got) {
+    got = z - kept;
+    end_ = true;
+  }
+  buffer_.resize(kept + got);
+  if (got < kChunk) end_ = true;
+  return true;
+}
+
+bool TextLineReader::next(std::string_view* line) {
+  for (;;) {
+    // A plain loop: find_first_of calls memchr once a byte.
+    size_t i = pos_;
+    while (i < buffer_.size() && buffer_[i] != '\r' && buffer_[i] != '\n') ++i;
+    if (i == buffer_.size()) i = std::string::npos;
+    // A CR at the end of the buffer may be the first half of a CR LF.
+    bool undecided = i != std::string::npos && buffer_[i] == '\r' &&
+                     i + 1 == buffer_.size() && !end_;
+    if (i != std::string::npos && !undecided) {
+      *line = std::string_view(buffer_).substr(pos_, i - pos_);
+      if (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ++i;
+      pos_ = i + 1;
+      return true;
+    }
+    if (end_) {
+      if (pos_ >= buffer_.size()) return false;
+      *line = std::string_view(buffer_).substr(pos_);
+      pos_ = buffer_.size();
+      return true;
+    }
+    if (!refill()) return false;
+  }
+}
+
 bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
                    std::string* err) {
   std::unique_ptr<File> file = openFile(host, name, OpenMode::kRead, err);
