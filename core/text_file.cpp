@@ -1,5 +1,8 @@
 #include "core/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/command_line.h"
 #include "platform/buffered_io.h"
 #include "platform/dos_files.h"
@@ -25,7 +28,20 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
   return lines;
 }
 
+size_t TextLineReader::nextByte(char c, size_t* cached) {
+  // Each search goes on from the last one's result, so a file that ends
+  // its lines with CR alone (or LF alone) is not searched to the end of
+  // the buffer once a line for the other byte.
+  if (*cached == kUnknown || *cached < pos_) {
+    const void* at = memchr(buffer_.data() + pos_, c, buffer_.size() - pos_);
+    *cached = at ? static_cast<size_t>(static_cast<const char*>(at) - buffer_.data())
+                 : buffer_.size();
+  }
+  return *cached;
+}
+
 bool TextLineReader::refill() {
+  nextCr_ = nextLf_ = kUnknown;
   constexpr size_t kChunk = 1 << 16;
   buffer_.erase(0, pos_);
   pos_ = 0;
@@ -52,9 +68,7 @@ bool TextLineReader::refill() {
 
 bool TextLineReader::next(std::string_view* line) {
   for (;;) {
-    // A plain loop: find_first_of calls memchr once a byte.
-    size_t i = pos_;
-    while (i < buffer_.size() && buffer_[i] != '\r' && buffer_[i] != '\n') ++i;
+    size_t i = std::min(nextByte('\r', &nextCr_), nextByte('\n', &nextLf_));
     if (i == buffer_.size()) i = std::string::npos;
     // A CR at the end of the buffer may be the first half of a CR LF.
     bool undecided = i != std::string::npos && buffer_[i] == '\r' &&

@@ -32,6 +32,12 @@ class TextLineReader {
 
  private:
   bool refill();
+  // Where the next byte c stands at or after pos_ (the buffer's size when
+  // none does), found once and kept until the buffer changes.
+  size_t nextByte(char c, size_t* cached);
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+  size_t nextCr_ = kUnknown;
+  size_t nextLf_ = kUnknown;
   File& file_;
   std::string buffer_;
   size_t pos_ = 0;
