@@ -43,21 +43,24 @@ TEST(IndexFormatTest, PathTextAndPathCount) {
 
 TEST(IndexFormatTest, SortRecordsKeepsTheOrderOfRecordLess) {
   // Names differing in every byte position, path numbers differing in
-  // either byte, and records that are equal in every byte.
-  std::vector<FileEntry> records;
-  uint32_t seed = 12345;
-  for (int k = 0; k < 2000; ++k) {
-    seed = seed * 1103515245u + 12345u;
-    FileEntry r = entry("AAAAAAAA.AAA", static_cast<uint16_t>(seed >> 8 & 0x0303));
-    r.name[(seed >> 16) % kPackedNameSize] = static_cast<uint8_t>('A' + (seed >> 24) % 3);
-    records.push_back(r);
-  }
-  std::vector<FileEntry> expected = records;
-  std::stable_sort(expected.begin(), expected.end(), recordLess);
-  sortRecords(records.data(), records.data() + records.size());
-  for (size_t k = 0; k < records.size(); ++k) {
-    ASSERT_EQ(expected[k].name, records[k].name) << k;
-    ASSERT_EQ(expected[k].pathNumber, records[k].pathNumber) << k;
+  // either byte, and records that are equal in every byte; a few records
+  // and more than the digit passes start at.
+  for (int size : {2000, 40000}) {
+    std::vector<FileEntry> records;
+    uint32_t seed = 12345;
+    for (int k = 0; k < size; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      FileEntry r = entry("AAAAAAAA.AAA", static_cast<uint16_t>(seed >> 8 & 0x0303));
+      r.name[(seed >> 16) % kPackedNameSize] = static_cast<uint8_t>('A' + (seed >> 24) % 3);
+      records.push_back(r);
+    }
+    std::vector<FileEntry> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), recordLess);
+    sortRecords(records.data(), records.data() + records.size());
+    for (size_t k = 0; k < records.size(); ++k) {
+      ASSERT_EQ(expected[k].name, records[k].name) << size << " " << k;
+      ASSERT_EQ(expected[k].pathNumber, records[k].pathNumber) << size << " " << k;
+    }
   }
 }
 

@@ -187,7 +187,37 @@ void sortRecords(FileEntry* first, FileEntry* last) {
   keys.reserve(static_cast<size_t>(last - first));
   for (FileEntry* r = first; r != last; ++r) keys.push_back(keyOf(*r));
   if (std::is_sorted(keys.begin(), keys.end())) return;
-  std::sort(keys.begin(), keys.end());
+  if (keys.size() < 16384) {  // the passes' tables would cost more
+    std::sort(keys.begin(), keys.end());
+    for (const RecordKey& key : keys) *first++ = entryOf(key);
+    return;
+  }
+  // Least significant digit first, 16 bits a pass: each pass is stable, so
+  // after the last one the keys are in order, with no compare to mispredict.
+  std::vector<RecordKey> other(keys.size());
+  std::vector<uint32_t> counts(1 << 16);
+  const struct {
+    uint64_t RecordKey::*word;
+    int shift;
+  } kPasses[] = {{&RecordKey::low, 0},   {&RecordKey::low, 16}, {&RecordKey::low, 32},
+                 {&RecordKey::high, 0},  {&RecordKey::high, 16}, {&RecordKey::high, 32},
+                 {&RecordKey::high, 48}};
+  for (const auto& pass : kPasses) {
+    auto digit = [&](const RecordKey& k) {
+      return static_cast<uint32_t>(k.*pass.word >> pass.shift & 0xffff);
+    };
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const RecordKey& k : keys) ++counts[digit(k)];
+    if (counts[digit(keys[0])] == keys.size()) continue;  // one digit for all
+    uint32_t at = 0;
+    for (uint32_t& c : counts) {
+      uint32_t n = c;
+      c = at;
+      at += n;
+    }
+    for (const RecordKey& k : keys) other[counts[digit(k)]++] = k;
+    keys.swap(other);
+  }
   for (const RecordKey& key : keys) *first++ = entryOf(key);
 }
 
