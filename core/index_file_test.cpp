@@ -1,5 +1,7 @@
 #include "core/index_file.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/memory_file_system.h"
@@ -28,11 +30,38 @@ TEST(IndexFormatTest, PathTextAndPathCount) {
   EXPECT_EQ("C:\\FILES\\", pathText(pathEntryFrom("C:\\FILES\\  \x7f\t")));
   std::string full(64, 'X');
   EXPECT_EQ(full, pathText(pathEntryFrom(full + "cut")));
+  // NUL bytes inside a path are kept; only the trailing ones go.
+  std::string inner = "C:\\" + std::string(20, '\0') + "X";
+  EXPECT_EQ(inner, pathText(pathEntryFrom(inner + std::string(9, '\0'))));
+  EXPECT_EQ(inner, std::string(pathView(pathEntryFrom(inner + " \0 "))));
   EXPECT_EQ(0, pathCountFor(128, 0));
   EXPECT_EQ(1, pathCountFor(128 + 13 * 2 + 100, 2));  // 36 bytes ignored
   EXPECT_EQ(-2, pathCountFor(0, 0));
   EXPECT_EQ(0, pathCountFor(127, 0));  // truncated toward zero
   EXPECT_EQ(-13311, pathCountFor(128, 65535));
+}
+
+TEST(IndexFormatTest, SortRecordsKeepsTheOrderOfRecordLess) {
+  // Names differing in every byte position, path numbers differing in
+  // either byte, and records that are equal in every byte; a few records
+  // and more than the digit passes start at.
+  for (int size : {2000, 40000}) {
+    std::vector<FileEntry> records;
+    uint32_t seed = 12345;
+    for (int k = 0; k < size; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      FileEntry r = entry("AAAAAAAA.AAA", static_cast<uint16_t>(seed >> 8 & 0x0303));
+      r.name[(seed >> 16) % kPackedNameSize] = static_cast<uint8_t>('A' + (seed >> 24) % 3);
+      records.push_back(r);
+    }
+    std::vector<FileEntry> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), recordLess);
+    sortRecords(records.data(), records.data() + records.size());
+    for (size_t k = 0; k < records.size(); ++k) {
+      ASSERT_EQ(expected[k].name, records[k].name) << size << " " << k;
+      ASSERT_EQ(expected[k].pathNumber, records[k].pathNumber) << size << " " << k;
+    }
+  }
 }
 
 TEST(IndexFileTest, ReadsWellFormedIndex) {

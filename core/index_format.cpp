@@ -1,6 +1,7 @@
 #include "core/index_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace vorla {
@@ -92,6 +93,11 @@ std::string pathText(const PathEntry& path) {
   return std::string(path.bytes.begin(), path.bytes.begin() + pathTextLength(path));
 }
 
+std::string_view pathView(const PathEntry& path) {
+  return std::string_view(reinterpret_cast<const char*>(path.bytes.data()),
+                          pathTextLength(path));
+}
+
 PathEntry pathEntryFrom(const std::string& text) {
   PathEntry path;
   memcpy(path.bytes.data(), text.data(),
@@ -132,6 +138,88 @@ bool recordLess(const FileEntry& a, const FileEntry& b) {
   uint8_t la = a.pathNumber & 0xff, lb = b.pathNumber & 0xff;
   if (la != lb) return la < lb;
   return (a.pathNumber >> 8) < (b.pathNumber >> 8);
+}
+
+namespace {
+
+// The 13 bytes of a record as two big-endian numbers: comparing them
+// compares the bytes.
+struct RecordKey {
+  uint64_t high;  // name bytes 0 to 7
+  uint64_t low;   // name bytes 8 to 10, path number low byte, high byte
+
+  bool operator<(const RecordKey& other) const {
+    return high != other.high ? high < other.high : low < other.low;
+  }
+};
+
+RecordKey keyOf(const FileEntry& r) {
+  const uint8_t* n = r.name.data();
+  uint64_t high = 0;
+  memcpy(&high, n, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Reversed by shifts, which compilers turn into one instruction.
+    high = (high & 0x00000000FFFFFFFFull) << 32 | (high & 0xFFFFFFFF00000000ull) >> 32;
+    high = (high & 0x0000FFFF0000FFFFull) << 16 | (high & 0xFFFF0000FFFF0000ull) >> 16;
+    high = (high & 0x00FF00FF00FF00FFull) << 8 | (high & 0xFF00FF00FF00FF00ull) >> 8;
+  } else {
+    high = 0;
+    for (int i = 0; i < 8; ++i) high = high << 8 | n[i];
+  }
+  uint64_t low = uint64_t{n[8]} << 32 | uint64_t{n[9]} << 24 | uint64_t{n[10]} << 16 |
+                 uint64_t{r.pathNumber & 0xffu} << 8 | static_cast<uint64_t>(r.pathNumber >> 8);
+  return {high, low};
+}
+
+FileEntry entryOf(const RecordKey& key) {
+  FileEntry r;
+  for (int i = 0; i < 8; ++i) r.name[i] = static_cast<uint8_t>(key.high >> (56 - 8 * i));
+  r.name[8] = static_cast<uint8_t>(key.low >> 32);
+  r.name[9] = static_cast<uint8_t>(key.low >> 24);
+  r.name[10] = static_cast<uint8_t>(key.low >> 16);
+  r.pathNumber = static_cast<uint16_t>((key.low & 0xff) << 8 | (key.low >> 8 & 0xff));
+  return r;
+}
+
+}  // namespace
+
+void sortRecords(FileEntry* first, FileEntry* last) {
+  std::vector<RecordKey> keys;
+  keys.reserve(static_cast<size_t>(last - first));
+  for (FileEntry* r = first; r != last; ++r) keys.push_back(keyOf(*r));
+  if (std::is_sorted(keys.begin(), keys.end())) return;
+  if (keys.size() < 16384) {  // the passes' tables would cost more
+    std::sort(keys.begin(), keys.end());
+    for (const RecordKey& key : keys) *first++ = entryOf(key);
+    return;
+  }
+  // Least significant digit first, 16 bits a pass: each pass is stable, so
+  // after the last one the keys are in order, with no compare to mispredict.
+  std::vector<RecordKey> other(keys.size());
+  std::vector<uint32_t> counts(1 << 16);
+  const struct {
+    uint64_t RecordKey::*word;
+    int shift;
+  } kPasses[] = {{&RecordKey::low, 0},   {&RecordKey::low, 16}, {&RecordKey::low, 32},
+                 {&RecordKey::high, 0},  {&RecordKey::high, 16}, {&RecordKey::high, 32},
+                 {&RecordKey::high, 48}};
+  for (const auto& pass : kPasses) {
+    auto digit = [&](const RecordKey& k) {
+      return static_cast<uint32_t>(k.*pass.word >> pass.shift & 0xffff);
+    };
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const RecordKey& k : keys) ++counts[digit(k)];
+    if (counts[digit(keys[0])] == keys.size()) continue;  // one digit for all
+    uint32_t at = 0;
+    for (uint32_t& c : counts) {
+      uint32_t n = c;
+      c = at;
+      at += n;
+    }
+    for (const RecordKey& k : keys) other[counts[digit(k)]++] = k;
+    keys.swap(other);
+  }
+  for (const RecordKey& key : keys) *first++ = entryOf(key);
 }
 
 }  // namespace vorla

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorla {
@@ -83,6 +84,7 @@ PackedName packedNameFrom(const std::string& elevenBytes);
 std::string pathText(const PathEntry& path);
 // Its length: the bytes before the trailing ones pathText drops.
 size_t pathTextLength(const PathEntry& path);
+std::string_view pathView(const PathEntry& path);  // the same bytes, in place
 PathEntry pathEntryFrom(const std::string& text);  // NUL-filled, cut at 64
 
 // Whole path records after the file records, as a reader computes them:
@@ -103,6 +105,10 @@ std::string encodeIndexFile(const std::vector<FileEntry>& records,
 // Order of records: the 13 bytes compared as unsigned bytes, so equal
 // names order by the low byte of the path number first.
 bool recordLess(const FileEntry& a, const FileEntry& b);
+// Puts records in that order, as stable_sort with recordLess would: records
+// that compare equal are equal in every byte. Sorts two integers a record
+// rather than comparing bytes.
+void sortRecords(FileEntry* first, FileEntry* last);
 
 }  // namespace vorla
 

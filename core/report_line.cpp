@@ -1,6 +1,6 @@
 #include "core/report_line.h"
 
-#include "core/console_format.h"
+#include "core/summary.h"
 
 namespace vorla {
 namespace {
@@ -22,10 +22,6 @@ static_assert(kPlainNameColumn + kReportNameWidth + kInPathText.size() ==
 static_assert(kLabelledNumberColumn + 6 <= kLabelledNameColumn - 3);
 static_assert(kPlainNumberColumn + 6 <= kPlainNameColumn - 3);
 
-void padTo(std::string& line, int column) {
-  if (line.size() < static_cast<size_t>(column - 1)) line.resize(column - 1, ' ');
-}
-
 std::string field(std::string_view line, int column, int width) {
   size_t start = static_cast<size_t>(column - 1);
   if (line.size() <= start) return {};
@@ -39,22 +35,17 @@ std::string field(std::string_view line, int column, int width) {
 
 std::string reportLine(const std::string& label, uint32_t fileNumber,
                        const PackedName& name, const std::string& pathText) {
-  const bool labelled = !label.empty();
   std::string line;
-  if (labelled) {
-    line = label.substr(0, kReportLabelWidth);
-    padTo(line, kReportColonColumn);
-    line += kLabelEnd;
-  }
-  line += kFileNumberText;
-  line += trimLeft(formatCount(fileNumber, 6));
-  padTo(line, (labelled ? kLabelledNameColumn : kPlainNameColumn) -
-                  static_cast<int>(kIsText.size()));
-  line += kIsText;
-  line += displayName(name);
-  line += kInPathText;
-  line += pathText;
+  appendReportLine(line, label, fileNumber, name, pathText);
   return line;
+}
+
+void appendReportLine(std::string& out, std::string_view label,
+                      uint32_t fileNumber, const PackedName& name,
+                      std::string_view pathText) {
+  // The shared entry line has this layout (the static_asserts above and
+  // the tests hold the two together).
+  appendEntryLine(out, fileNumber, name, pathText, label);
 }
 
 bool readLabelledLine(std::string_view line, ReportLineFields* fields) {

@@ -38,6 +38,10 @@ constexpr int kPlainPathColumn = 39;
 // The line without its line end; an empty label gives the unlabelled form.
 std::string reportLine(const std::string& label, uint32_t fileNumber,
                        const PackedName& name, const std::string& pathText);
+// The same line appended to `out`, without the strings of its fields.
+void appendReportLine(std::string& out, std::string_view label,
+                      uint32_t fileNumber, const PackedName& name,
+                      std::string_view pathText);
 
 // The fields of a labelled line, each without trailing blanks and NUL
 // bytes; false when column 13 is not a colon.

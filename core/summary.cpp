@@ -1,5 +1,8 @@
 #include "core/summary.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/console_format.h"
 
 namespace vorla {
@@ -48,12 +51,78 @@ void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
   host.endLine();
 }
 
+namespace {
+
+char* putBelowThousand(char* out, uint32_t value, bool leadingZeros) {
+  if (leadingZeros || value >= 100) *out++ = static_cast<char>('0' + value / 100);
+  if (leadingZeros || value >= 10) *out++ = static_cast<char>('0' + value / 10 % 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  return out;
+}
+
+// trimLeft(formatCount(value, 6)) without the strings: at most 6 bytes.
+size_t putCount6(char* out, uint32_t value) {
+  char* end = out;
+  if (value < 1000) {
+    end = putBelowThousand(out, value, false);
+    return static_cast<size_t>(end - out);
+  }
+  if (value < 100000) {
+    end = putBelowThousand(out, value / 1000, false);
+    *end++ = ',';
+    end = putBelowThousand(end, value % 1000, true);
+    return static_cast<size_t>(end - out);
+  }
+  std::string text = trimLeft(formatCount(value, 6));
+  memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
+}  // namespace
+
+void appendEntryLine(std::string& out, uint32_t fileNumber,
+                     const PackedName& name, std::string_view pathText,
+                     std::string_view prefix) {
+  char line[80];
+  char* p = line;
+  if (!prefix.empty()) {
+    size_t n = std::min<size_t>(prefix.size(), 12);
+    memcpy(p, prefix.data(), n);
+    memset(p + n, ' ', 12 - n);
+    memcpy(p + 12, ": ", 2);
+    p += 14;
+  }
+  memcpy(p, "File # ", 7);
+  p += 7;
+  // The number and the blanks to its zone, as printZoned pads it: seven
+  // columns in both forms (a number is at most six).
+  memcpy(p, "        ", 8);
+  putCount6(p, fileNumber);
+  p += 7;
+  memcpy(p, "is ", 3);
+  memcpy(p + 3, name.data(), 8);
+  p[11] = '.';
+  memcpy(p + 12, name.data() + 8, 3);
+  memcpy(p + 15, " in path ", 9);
+  p += 24;
+  out.append(line, static_cast<size_t>(p - line));
+  out.append(pathText);
+}
+
 void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,
                     const PathEntry* path, const std::string& prefix) {
+  std::string_view label = std::string_view(prefix).substr(0, 12);
+  if (host.column() == 0 && label.find('\n') == std::string_view::npos) {
+    std::string line;
+    appendEntryLine(line, fileNumber, name,
+                    path ? pathView(*path) : std::string_view(), prefix);
+    host.printLine(line);
+    return;
+  }
   if (!prefix.empty()) {
-    std::string label = prefix.substr(0, 12);
-    label.resize(12, ' ');
-    host.print(label + ": ");
+    std::string padded(label);
+    padded.resize(12, ' ');
+    host.print(padded + ": ");
   }
   host.print("File # ");
   printZoned(host, trimLeft(formatCount(fileNumber, 6)));

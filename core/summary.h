@@ -39,6 +39,11 @@ void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
 // empty path text.
 void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,
                     const PathEntry* path, const std::string& prefix = {});
+// The same line as printed from column 0, without its line end, appended
+// to `out` by direct copies: the form for tools that print many of them.
+void appendEntryLine(std::string& out, uint32_t fileNumber,
+                     const PackedName& name, std::string_view pathText,
+                     std::string_view prefix = {});
 
 }  // namespace vorla
 

@@ -72,5 +72,18 @@ TEST(EntryLineTest, WithAndWithoutPrefix) {
             m.console.out);
 }
 
+TEST(EntryLineTest, NumbersFillTheirSevenColumns) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0, "0      "},      {9, "9      "},      {10, "10     "},
+      {999, "999    "},    {1000, "1,000  "},   {10203, "10,203 "},
+      {99999, "99,999 "},  {100000, "%0,000 "}, {4294967295u, "%7,295 "}};
+  for (const auto& [number, column] : cases) {
+    std::string line;
+    appendEntryLine(line, number, testing::packName("A.B"), "C:\\");
+    EXPECT_EQ(std::string("File # ") + column + "is A       .B   in path C:\\",
+              line);
+  }
+}
+
 }  // namespace
 }  // namespace vorla

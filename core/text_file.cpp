@@ -1,5 +1,8 @@
 #include "core/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/command_line.h"
 #include "platform/buffered_io.h"
 #include "platform/dos_files.h"
@@ -23,6 +26,67 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
   }
   if (start < data.size()) lines.emplace_back(data.substr(start));
   return lines;
+}
+
+size_t TextLineReader::nextByte(char c, size_t* cached) {
+  // Each search goes on from the last one's result, so a file that ends
+  // its lines with CR alone (or LF alone) is not searched to the end of
+  // the buffer once a line for the other byte.
+  if (*cached == kUnknown || *cached < pos_) {
+    const void* at = memchr(buffer_.data() + pos_, c, buffer_.size() - pos_);
+    *cached = at ? static_cast<size_t>(static_cast<const char*>(at) - buffer_.data())
+                 : buffer_.size();
+  }
+  return *cached;
+}
+
+bool TextLineReader::refill() {
+  nextCr_ = nextLf_ = kUnknown;
+  constexpr size_t kChunk = 1 << 16;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  size_t kept = buffer_.size();
+  buffer_.resize(kept + kChunk);
+  size_t got = 0;
+  std::string err;
+  if (!file_.readAt(offset_, buffer_.data() + kept, kChunk, &got, &err)) {
+    error_ = err.empty() ? "read error" : err;
+    buffer_.resize(kept);
+    end_ = true;
+    return false;
+  }
+  offset_ += got;
+  size_t z = buffer_.find(kCtrlZ, kept);
+  if (z < kept + got) {
+    got = z - kept;
+    end_ = true;
+  }
+  buffer_.resize(kept + got);
+  if (got < kChunk) end_ = true;
+  return true;
+}
+
+bool TextLineReader::next(std::string_view* line) {
+  for (;;) {
+    size_t i = std::min(nextByte('\r', &nextCr_), nextByte('\n', &nextLf_));
+    if (i == buffer_.size()) i = std::string::npos;
+    // A CR at the end of the buffer may be the first half of a CR LF.
+    bool undecided = i != std::string::npos && buffer_[i] == '\r' &&
+                     i + 1 == buffer_.size() && !end_;
+    if (i != std::string::npos && !undecided) {
+      *line = std::string_view(buffer_).substr(pos_, i - pos_);
+      if (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ++i;
+      pos_ = i + 1;
+      return true;
+    }
+    if (end_) {
+      if (pos_ >= buffer_.size()) return false;
+      *line = std::string_view(buffer_).substr(pos_);
+      pos_ = buffer_.size();
+      return true;
+    }
+    if (!refill()) return false;
+  }
 }
 
 bool readFileBytes(Host& host, const std::string& name, std::string* bytes,

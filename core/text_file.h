@@ -19,6 +19,33 @@ constexpr char kCtrlZ = 26;
 std::string_view textData(std::string_view bytes);
 std::vector<std::string> splitTextLines(std::string_view bytes);
 
+// The lines of an open file as splitTextLines gives them, read through a
+// buffer: memory stays the size of the longest line, not of the file.
+class TextLineReader {
+ public:
+  explicit TextLineReader(File& file) : file_(file) {}
+  // The next line, valid until the next call; false at the end of the data
+  // or on a read error (see ok()).
+  bool next(std::string_view* line);
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool refill();
+  // Where the next byte c stands at or after pos_ (the buffer's size when
+  // none does), found once and kept until the buffer changes.
+  size_t nextByte(char c, size_t* cached);
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+  size_t nextCr_ = kUnknown;
+  size_t nextLf_ = kUnknown;
+  File& file_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  uint64_t offset_ = 0;
+  bool end_ = false;  // the file or its data (a Ctrl-Z) has ended
+  std::string error_;
+};
+
 // Reads a whole file by its DOS name.
 bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
                    std::string* err);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/memory_file_system.h"
+
 namespace vorla {
 namespace {
 
@@ -13,6 +15,29 @@ TEST(TextLinesTest, EveryLineEndAndCtrlZ) {
   EXPECT_EQ((Lines{"a", ""}), splitTextLines("a\n\n"));
   EXPECT_EQ(Lines{}, splitTextLines(""));
   EXPECT_EQ(Lines{}, splitTextLines("\x1a" "a"));
+}
+
+TEST(TextLinesTest, ReaderGivesTheLinesOfSplitTextLines) {
+  // Read in 64 KiB pieces: a CR LF, a lone CR and a Ctrl-Z at a piece's
+  // edge, and a last line without an end.
+  std::string big(65535, 'x');
+  const std::string cases[] = {
+      "a\r\nb\rc\n\r\nd", "a\r\nb\x1a\r\nignored", "a\n\n", "", "\x1a" "a",
+      big + "\r\nnext\r\n", big + "\rnext", big + "\x1a" + "gone",
+      big + "x\nlast" + std::string(70000, 'y')};
+  for (const std::string& bytes : cases) {
+    MemoryFileSystem fs;
+    fs.addFile("/t", bytes);
+    std::string err;
+    std::unique_ptr<File> file = fs.open("/t", OpenMode::kRead, &err);
+    ASSERT_TRUE(file);
+    TextLineReader reader(*file);
+    Lines lines;
+    std::string_view line;
+    while (reader.next(&line)) lines.emplace_back(line);
+    EXPECT_TRUE(reader.ok());
+    EXPECT_EQ(splitTextLines(bytes), lines) << bytes.size();
+  }
 }
 
 TEST(ItemReaderTest, DiscListItems) {

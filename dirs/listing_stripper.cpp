@@ -6,27 +6,30 @@
 #include "core/text_file.h"
 #include "dirs/dir_listing.h"
 #include "dirs/dirs_tool.h"
+#include "platform/buffered_io.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
 
+bool ListingFilter::keeps(std::string_view line, const HeldNames& held) {
+  switch (classifyLine(line)) {
+    case LineKind::kContinuationLine:
+      return keep_;
+    case LineKind::kFileLine:
+      keep_ = held.holds(fileLineKey(line));
+      return keep_;
+    case LineKind::kBlankLine:
+    case LineKind::kOtherLine:
+      break;
+  }
+  return true;
+}
+
 StrippedListing stripListing(std::string_view bytes, const HeldNames& held) {
   StrippedListing out;
-  bool keep = true;
+  ListingFilter filter;
   for (const std::string& line : splitTextLines(bytes)) {
-    std::string* to = &out.kept;
-    switch (classifyLine(line)) {
-      case LineKind::kContinuationLine:
-        if (!keep) to = &out.missing;
-        break;
-      case LineKind::kFileLine:
-        keep = held.holds(fileLineKey(line));
-        if (!keep) to = &out.missing;
-        break;
-      case LineKind::kBlankLine:
-      case LineKind::kOtherLine:
-        break;
-    }
+    std::string* to = filter.keeps(line, held) ? &out.kept : &out.missing;
     to->append(line).append("\r\n");
   }
   return out;
@@ -34,18 +37,41 @@ StrippedListing stripListing(std::string_view bytes, const HeldNames& held) {
 
 namespace {
 
-// One file written whole under a temporary name; commit() renames it over
-// its final name.
+// One file written whole under a temporary name, through a buffer;
+// commit() renames it over its final name.
 struct PendingFile {
   explicit PendingFile(Host& host, std::string name)
       : name(std::move(name)), file(host) {}
-  bool write(const std::string& bytes, std::string* err) {
-    return file.begin(name, err) &&
-           (bytes.empty() || file.file().writeAt(0, bytes.data(), bytes.size(), err));
+  bool begin(std::string* err) {
+    if (!file.begin(name, err)) return false;
+    writer = std::make_unique<BufferedWriter>(file.file(), 0);
+    return true;
+  }
+  void writeLine(std::string_view line) {
+    writer->write(line.data(), line.size());
+    writer->write("\r\n", 2);
+  }
+  bool finish(std::string* err) {
+    if (writer->flush()) return true;
+    *err = writer->error();
+    return false;
   }
   std::string name;
   ReplacementFile file;
+  std::unique_ptr<BufferedWriter> writer;
 };
+
+// The backup is the listing byte for byte, whatever follows a Ctrl-Z.
+bool copyBytes(File& from, BufferedWriter& to, std::string* err) {
+  std::vector<char> chunk(1 << 16);
+  for (uint64_t at = 0;;) {
+    size_t got = 0;
+    if (!from.readAt(at, chunk.data(), chunk.size(), &got, err)) return false;
+    to.write(chunk.data(), got);
+    if (got < chunk.size()) return true;
+    at += got;
+  }
+}
 
 }  // namespace
 
@@ -76,33 +102,57 @@ StripResult stripListingFile(Host& host, const std::string& name,
   }
 
   // A read-only listing is left as it is: the rename would not ask.
-  std::string bytes, err;
+  std::string err;
   if (!openFile(host, name, OpenMode::kReadWrite, &err)) {
     host.reportFailure(kDirsTool.name, "write", name, err);
     return StripResult::kFailed;
   }
-  if (!readFileBytes(host, name, &bytes, &err)) {
+  std::unique_ptr<File> listing = openFile(host, name, OpenMode::kRead, &err);
+  if (!listing) {
     host.reportFailure(kDirsTool.name, "read", name, err);
     return StripResult::kFailed;
   }
-  StrippedListing result = stripListing(bytes, held);
 
   // Written in full before anything is renamed; the listing is replaced
-  // last, so a failure never loses its dropped lines or its backup.
+  // last, so a failure never loses its dropped lines or its backup. The
+  // listing is streamed line by line into its files.
   struct Step {
     std::unique_ptr<PendingFile> file;
-    const std::string* bytes;
   };
   std::vector<Step> steps;
+  PendingFile* backup = nullptr;
+  PendingFile* missing = nullptr;
   if (options.keepBackup)
-    steps.push_back({std::make_unique<PendingFile>(host, addDefaultExtension(name, "BAK")), &bytes});
+    backup = steps.emplace_back(Step{std::make_unique<PendingFile>(host, addDefaultExtension(name, "BAK"))}).file.get();
   if (options.writeMissing)
-    steps.push_back({std::make_unique<PendingFile>(host, addDefaultExtension(name, "DEL")),
-                     &result.missing});
-  steps.push_back({std::make_unique<PendingFile>(host, name), &result.kept});
+    missing = steps.emplace_back(Step{std::make_unique<PendingFile>(host, addDefaultExtension(name, "DEL"))}).file.get();
+  PendingFile* kept = steps.emplace_back(Step{std::make_unique<PendingFile>(host, name)}).file.get();
 
   for (Step& step : steps) {
-    if (!step.file->write(*step.bytes, &err)) {
+    if (!step.file->begin(&err)) {
+      host.reportFailure(kDirsTool.name, "write", step.file->name, err);
+      return StripResult::kFailed;
+    }
+  }
+  if (backup && !copyBytes(*listing, *backup->writer, &err)) {
+    host.reportFailure(kDirsTool.name, "read", name, err);
+    return StripResult::kFailed;
+  }
+  TextLineReader reader(*listing);
+  ListingFilter filter;
+  std::string_view line;
+  while (reader.next(&line)) {
+    if (filter.keeps(line, held))
+      kept->writeLine(line);
+    else if (missing)
+      missing->writeLine(line);
+  }
+  if (!reader.ok()) {
+    host.reportFailure(kDirsTool.name, "read", name, reader.error());
+    return StripResult::kFailed;
+  }
+  for (Step& step : steps) {
+    if (!step.file->finish(&err)) {
       host.reportFailure(kDirsTool.name, "write", step.file->name, err);
       return StripResult::kFailed;
     }

@@ -23,6 +23,14 @@ struct StrippedListing {
 // The keep flag starts as "found" and is set by each file line only, so a
 // continuation line follows the last file line above it, headers between
 // them notwithstanding.
+class ListingFilter {
+ public:
+  // True when the line stays in the listing, false when it is dropped.
+  bool keeps(std::string_view line, const HeldNames& held);
+
+ private:
+  bool keep_ = true;
+};
 StrippedListing stripListing(std::string_view bytes, const HeldNames& held);
 
 struct StripOptions {

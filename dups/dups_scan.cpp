@@ -6,14 +6,29 @@
 namespace vorla {
 namespace {
 
-void printReport(Host& host, const DupsSettings& settings,
-                 const std::string& label, uint32_t fileNumber,
-                 const FileEntry& record, const IndexSlot& slot) {
-  if (settings.kill) return;  // kill blocks take the place of report lines
-  const PathEntry* path = pathFor(slot.paths, record.pathNumber);
-  host.printLine(reportLine(label, fileNumber, record.name,
-                            path ? pathText(*path) : std::string()));
-}
+// Report lines built by direct copies into one reused buffer.
+class ReportPrinter {
+ public:
+  ReportPrinter(Host& host, const DupsSettings& settings)
+      : host_(host), settings_(settings) {
+    line_.reserve(160);
+  }
+  void print(std::string_view label, uint32_t fileNumber,
+             const FileEntry& record, const IndexSlot& slot) {
+    if (settings_.kill) return;  // kill blocks take the place of report lines
+    const PathEntry* path = pathFor(slot.paths, record.pathNumber);
+    line_.clear();
+    appendReportLine(line_, label, fileNumber, record.name,
+                     path ? pathView(*path) : std::string_view());
+    line_ += "\r\n";
+    host_.printLines(line_);
+  }
+
+ private:
+  Host& host_;
+  const DupsSettings& settings_;
+  std::string line_;
+};
 
 ScanResult readFailure(const IndexSlot& slot, const std::string& error) {
   return {ScanEnd::kReadFailed, slot.fileName, error};
@@ -36,6 +51,7 @@ bool namesMatch(const DupsSettings& settings, const PackedName& x,
 ScanResult scanOneIndex(Host& host, const DupsSettings& settings,
                         const DupsIndex& index1, CommonIndex& common) {
   const IndexSlot& slot = index1.slot;
+  ReportPrinter report(host, settings);
   RecordReader reader(*index1.file, 0);
   // No group-first entry before the first record: nothing matches it.
   bool haveFirst = false;
@@ -47,11 +63,11 @@ ScanResult scanOneIndex(Host& host, const DupsSettings& settings,
     if (haveFirst && namesMatch(settings, current.name, first.name)) {
       if (pending != 0) {
         host.endLine();
-        printReport(host, settings, {}, pending, first, slot);
+        report.print({}, pending, first, slot);
         writeCommon(common, first);
         pending = 0;
       }
-      printReport(host, settings, {}, u, current, slot);
+      report.print({}, u, current, slot);
       writeCommon(common, current);
     } else {
       pending = u;
@@ -73,6 +89,7 @@ ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
   bool haveFirst = false;  // the group-first entry carries over groups
   FileEntry first;
   std::vector<FileEntry> group2;
+  ReportPrinter report(host, settings);
 
   for (int g = 0; g < kGroupCount; ++g) {
     noteGroup(common, g);
@@ -92,10 +109,10 @@ ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
         // A duplicate inside index 1: reported, not searched in index 2.
         if (pending != 0) {
           if (!settings.kill) host.endLine();
-          printReport(host, settings, label1, pending, first, slot1);
+          report.print(label1, pending, first, slot1);
           pending = 0;
         }
-        printReport(host, settings, label1, f + 1, current, slot1);
+        report.print(label1, f + 1, current, slot1);
         continue;
       }
       pending = f + 1;
@@ -107,7 +124,7 @@ ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
         if (namesMatch(settings, current.name, other.name)) {
           if (!found && !settings.kill) host.endLine();
           found = true;
-          printReport(host, settings, label2,
+          report.print(label2,
                       first2 + static_cast<uint32_t>(k) + 1, other, slot2);
           if (settings.kill &&
               killStep(host, settings.killMode, slot1, current, slot2, other) ==
@@ -122,7 +139,7 @@ ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
         }
       }
       if (found) {
-        printReport(host, settings, label1, pending, current, slot1);
+        report.print(label1, pending, current, slot1);
         pending = 0;
       }
     }

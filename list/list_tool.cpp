@@ -5,6 +5,11 @@
 #include "core/summary.h"
 
 namespace vorla {
+namespace {
+
+constexpr size_t kOutputBlock = 1 << 16;
+
+}  // namespace
 
 const ToolInfo kListTool = {
     "VORLA-LIST", "Vorla-List Version 1.10   (12/01/92)",
@@ -48,13 +53,25 @@ int runList(Host& host, const std::string& tail) {
     first = bounds[g];
     last = bounds[g + 1];
   }
+  // Lines go out in large blocks; each starts at column 0, the summary
+  // having ended its own.
   RecordReader reader(*file, first);
   FileEntry entry;
+  std::string lines;
+  lines.reserve(kOutputBlock + 256);
+  const bool everyName = mask.display == "????????.???";
   for (uint32_t record = first; record < last && reader.next(&entry); ++record) {
-    if (matchPackedName(mask.packed, entry.name))
-      printEntryLine(host, record + 1, entry.name,
-                     pathFor(slot.paths, entry.pathNumber));
+    if (!everyName && !matchPackedName(mask.packed, entry.name)) continue;
+    const PathEntry* path = pathFor(slot.paths, entry.pathNumber);
+    appendEntryLine(lines, record + 1, entry.name,
+                    path ? pathView(*path) : std::string_view());
+    lines += "\r\n";
+    if (lines.size() >= kOutputBlock) {
+      host.printLines(lines);
+      lines.clear();
+    }
   }
+  host.printLines(lines);
   if (!reader.ok()) {
     host.reportFailure(kListTool.name, "read", indexName, reader.error());
     return kExitFailure;

@@ -142,7 +142,7 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
         return false;
       }
     }
-    std::stable_sort(group.begin(), group.end(), recordLess);
+    sortRecords(group.data(), group.data() + group.size());
     for (const FileEntry& r : group) writer.addRecord(r);
   }
   host.endLine();

@@ -6,7 +6,9 @@
 namespace vorla {
 
 BufferedReader::BufferedReader(File& file, uint64_t offset, size_t bufferSize)
-    : file_(file), buffer_(bufferSize), position_(offset) {}
+    : file_(file), buffer_(new char[bufferSize]),
+      bufferSize_(bufferSize),
+      position_(offset) {}
 
 void BufferedReader::seek(uint64_t offset) { position_ = offset; }
 
@@ -17,12 +19,12 @@ size_t BufferedReader::read(void* out, size_t n) {
     if (position_ >= bufferStart_ && position_ < bufferStart_ + bufferFill_) {
       size_t at = static_cast<size_t>(position_ - bufferStart_);
       size_t take = std::min(n - done, bufferFill_ - at);
-      memcpy(dst + done, buffer_.data() + at, take);
+      memcpy(dst + done, buffer_.get() + at, take);
       done += take;
       position_ += take;
       continue;
     }
-    if (n - done >= buffer_.size()) {
+    if (n - done >= bufferSize_) {
       // A large read goes straight to the caller's memory.
       size_t got = 0;
       if (!file_.readAt(position_, dst + done, n - done, &got, &error_)) {
@@ -33,7 +35,7 @@ size_t BufferedReader::read(void* out, size_t n) {
       break;
     }
     size_t got = 0;
-    if (!file_.readAt(position_, buffer_.data(), buffer_.size(), &got, &error_)) {
+    if (!file_.readAt(position_, buffer_.get(), bufferSize_, &got, &error_)) {
       if (error_.empty()) error_ = "read error";
       break;
     }

@@ -5,6 +5,7 @@
 #define VORLA_PLATFORM_BUFFERED_IO_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ class BufferedReader {
 
  private:
   File& file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // not zeroed: every byte is read first
+  size_t bufferSize_;
   uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
   size_t bufferFill_ = 0;
   uint64_t position_;

@@ -38,6 +38,12 @@ class Host {
     endLine();
   }
   int column() const { return column_; }
+  // Whole lines already ended by CR LF, in one piece (a buffer of many
+  // lines): the column is 0 afterwards.
+  void printLines(std::string_view lines) {
+    console_.writeOut(lines);
+    column_ = 0;
+  }
 
   // A key for a one-key question; output is flushed first.
   int readKey();

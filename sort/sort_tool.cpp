@@ -133,7 +133,7 @@ int runSort(Host& host, const std::string& tail) {
     for (uint32_t k = 0; k < count; ++k)
       records[k] = decodeFileEntry(front.data() + recordOffset(k));
     host.print("  Sorting Index...");
-    std::stable_sort(records.get(), records.get() + count, recordLess);
+    sortRecords(records.get(), records.get() + count);
     host.print("  Writing File...");
     done = writeSorted(host, indexName, *index, slot.info, front.data(),
                        records.get(), count, &failure);
