@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/text_file.h"
 #include "platform/host.h"
 
@@ -47,11 +48,9 @@ bool readCdromConfig(Host& host, const std::string& name, CdromConfig* config,
                      std::string* err);
 
 // How both tools start: the configuration, then the disc list it names,
-// with the not-found line for either or a failure report. False ends the
-// tool with status 1.
-bool loadConfigAndDiscList(Host& host, std::string_view toolName,
-                           const std::string& configName, CdromConfig* config,
-                           std::string* discListBytes);
+// with the not-found line for either. A failure ends the tool with status 1.
+Failure loadConfigAndDiscList(Host& host, const std::string& configName,
+                              CdromConfig* config, std::string* discListBytes);
 
 struct DiscRecord {
   std::string discName;

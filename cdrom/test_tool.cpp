@@ -27,25 +27,23 @@ void printSyntax(Host& host) {
 }
 
 // The page of one disc: the template chosen by the probe, each line's first
-// token replaced by the disc's name. False (reported) when the template
-// cannot be read; the page then stays empty.
-bool writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
-                   const CdromConfig& config, BufferedWriter& out) {
+// token replaced by the disc's name. A template that cannot be read leaves
+// the page empty.
+Failure writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
+                      const CdromConfig& config, BufferedWriter& out) {
   discs.skipLines(discNumber - 1);
   DiscRecord record = discs.next();
   int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
   const std::string& templateName =
       h > 0 ? config.onlineTemplatePath : config.offlineTemplatePath;
   std::string bytes, err;
-  if (!readFileBytes(host, dataFileName(host, templateName), &bytes, &err)) {
-    host.reportFailure(kTestTool.name, "open", templateName, err);
-    return false;
-  }
+  if (!readFileBytes(host, dataFileName(host, templateName), &bytes, &err))
+    return Failure::of("open", templateName, err);
   for (const std::string& line : splitTextLines(bytes)) {
     std::string filled = fillTemplateLine(line, record.discName) + "\r\n";
     out.write(filled.data(), filled.size());
   }
-  return true;
+  return Failure::none();
 }
 
 void writeDiscLines(Host& host, DiscList& discs, int32_t discNumber,
@@ -88,14 +86,14 @@ int runTest(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (outputName.empty()) {
-    host.reportFailure(kTestTool.name, "write", "the status page",
-                       "no output file named");
+    reportFailure(host, kTestTool,
+                  Failure::of("write", "the status page", "no output file named"));
     return kExitUsage;
   }
   CdromConfig config;
   std::string listBytes;
-  if (!loadConfigAndDiscList(host, kTestTool.name, configName, &config, &listBytes))
-    return kExitFailure;
+  if (Failure f = loadConfigAndDiscList(host, configName, &config, &listBytes); f.failed())
+    return reportFailure(host, kTestTool, f);
   DiscList discs(std::move(listBytes));
 
   // A page written over one of the files it is made from would destroy it.
@@ -106,8 +104,8 @@ int runTest(Host& host, const std::string& tail) {
       {dataFileName(host, config.offlineTemplatePath), "a template"}};
   for (const auto& [name, what] : inputs) {
     if (!name.empty() && sameFile(host, outputName, name)) {
-      host.reportFailure(kTestTool.name, "write", outputName, std::string("it is ") + what);
-      return kExitFailure;
+      return reportFailure(host, kTestTool,
+                           Failure::of("write", outputName, std::string("it is ") + what));
     }
   }
 
@@ -116,26 +114,25 @@ int runTest(Host& host, const std::string& tail) {
   ReplacementFile page(host);
   std::string err;
   if (!page.begin(outputName, &err)) {
-    host.reportFailure(kTestTool.name, "create", outputName, err);
-    return kExitFailure;
+    return reportFailure(host, kTestTool, Failure::of("create", outputName, err));
   }
   int status = kExitOk;
   {
     BufferedWriter out(page.file(), 0);
     if (discNumber > 0) {
-      if (!writeDiscPage(host, discs, discNumber, config, out)) status = kExitFailure;
+      Failure failure = writeDiscPage(host, discs, discNumber, config, out);
+      if (failure.failed()) status = reportFailure(host, kTestTool, failure);
     } else {
       writeDiscLines(host, discs, discNumber, out);
     }
     if (!out.flush()) {
-      host.reportFailure(kTestTool.name, "write", outputName, out.error());
+      reportFailure(host, kTestTool, Failure::of("write", outputName, out.error()));
       page.abandon();
       return kExitFailure;
     }
   }
   if (!page.commit(&err)) {
-    host.reportFailure(kTestTool.name, "write", outputName, err);
-    return kExitFailure;
+    return reportFailure(host, kTestTool, Failure::of("write", outputName, err));
   }
   host.endLine();
   return status;

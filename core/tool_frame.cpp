@@ -31,16 +31,20 @@ void printNotFound(Host& host, const std::string& name) {
   host.printLine("\"" + name + "\" not found!");
 }
 
-bool reportNotFound(Host& host, std::string_view tool, const std::string& name) {
+Failure notFound(Host& host, const std::string& name) {
   printNotFound(host, name);
   std::string reason;
-  if (!unreadableFile(host, name.substr(0, 79), &reason)) return false;
-  host.reportFailure(tool, "read", name, reason);
-  return true;
+  if (!unreadableFile(host, name.substr(0, 79), &reason)) return Failure::alreadyShown();
+  return Failure::of("read", name, reason);
 }
 
-Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
-                           const std::string& name) {
+int reportFailure(Host& host, const ToolInfo& tool, const Failure& failure) {
+  if (!failure.shown)
+    host.reportFailure(tool.name, failure.action, failure.name, failure.reason);
+  return kExitFailure;
+}
+
+Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure) {
   if (!openForReadingTest(host, name)) return Overwrite::kProceed;
   host.print("\"" + name + "\" exists!  Overwrite it (Y/N) ? ");
   for (;;) {
@@ -56,7 +60,7 @@ Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
       std::string path, err;
       if (resolveName(host, name, &path, &err) &&
           host.fs().isReadOnly(path, &err)) {
-        host.reportFailure(tool.name, "replace", name, err);
+        *failure = Failure::of("replace", name, err);
         return Overwrite::kFailed;
       }
       return Overwrite::kProceed;
@@ -86,8 +90,9 @@ int runToolMain(int argc, char** argv, const ToolInfo& tool, ToolFunction run) {
   int status = run(host, commandTail(argc, argv));
   console.flushOut();
   if (!console.outputOk()) {
-    host.reportFailure(tool.name, "write", "standard output", console.outputError());
-    if (status == kExitOk) status = kExitFailure;
+    int failed = reportFailure(
+        host, tool, Failure::of("write", "standard output", console.outputError()));
+    if (status == kExitOk) status = failed;
   }
   return status;
 }

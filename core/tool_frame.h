@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -32,19 +33,22 @@ void printHelp(Host& host, std::initializer_list<std::string_view> lines);
 // for reading. Wildcards are not expanded.
 bool openForReadingTest(Host& host, const std::string& name);
 void printNotFound(Host& host, const std::string& name);
-// The "not found!" line, and for a file that exists but cannot be read, a
-// report of the system's reason on standard error (true then).
-bool reportNotFound(Host& host, std::string_view tool, const std::string& name);
+// Prints the "not found!" line; the failure is the system's reason to read
+// for a file that exists but cannot be read, else already shown.
+Failure notFound(Host& host, const std::string& name);
+
+// The one place a failure is reported: "TOOL: cannot ACTION NAME: REASON"
+// on standard error, unless the tool already showed it. Gives status 1.
+int reportFailure(Host& host, const ToolInfo& tool, const Failure& failure);
 
 // On Y nothing is deleted: the writer replaces the old file only once the
 // new one is complete, so a refusal or failure after Y keeps it.
 enum class Overwrite {
   kProceed,  // no such file, or Y
   kDeclined, // N, or the input ended: the tool stops with status 0
-  kFailed,   // Y, but the file is read-only (reported): status 1
+  kFailed,   // Y, but the file is read-only (in *failure): status 1
 };
-Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
-                           const std::string& name);
+Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure);
 
 // False, after the "Not enough Disk Space" lines, when fewer than
 // `required` bytes are free where the file would lie.

@@ -89,12 +89,10 @@ int runDirs(Host& host, const std::string& tail) {
   std::string indexTested =
       index.isList ? index.name : addDefaultExtension(index.name, "IDX");
   if (!openForReadingTest(host, indexTested)) {
-    reportNotFound(host, kDirsTool.name, indexTested);
-    return kExitFailure;
+    return reportFailure(host, kDirsTool, notFound(host, indexTested));
   }
   if (!openForReadingTest(host, listing.name)) {
-    reportNotFound(host, kDirsTool.name, listing.name);
-    return kExitFailure;
+    return reportFailure(host, kDirsTool, notFound(host, listing.name));
   }
 
   // Every index is read before any listing is touched: an index that
@@ -104,26 +102,19 @@ int runDirs(Host& host, const std::string& tail) {
   if (!index.isList) {
     indexNames.push_back(index.name);
   } else if (!readNameList(host, index.name, &indexNames, &err)) {
-    host.reportFailure(kDirsTool.name, "read", index.name, err);
-    return kExitFailure;
+    return reportFailure(host, kDirsTool, Failure::of("read", index.name, err));
   }
   HeldNames held;
   std::vector<std::string> searched;
   for (const std::string& name : indexNames) {
     std::string indexName;
-    switch (addIndexByName(host, name, &held, &indexName, &err)) {
-      case IndexOpen::kOpened:
-        searched.push_back(indexName);
-        break;
-      case IndexOpen::kNotFound:  // an index of a list contributes nothing
-        if (!index.isList) {
-          reportNotFound(host, kDirsTool.name, indexName);
-          return kExitFailure;
-        }
-        break;
-      case IndexOpen::kFailed:
-        host.reportFailure(kDirsTool.name, "read", indexName, err);
-        return kExitFailure;
+    Failure failure;
+    if (addIndexByName(host, name, &held, &indexName, &failure)) {
+      searched.push_back(indexName);
+    } else if (failure.failed()) {
+      return reportFailure(host, kDirsTool, failure);
+    } else if (!index.isList) {  // an index of a list contributes nothing
+      return reportFailure(host, kDirsTool, notFound(host, indexName));
     }
   }
   held.seal();
@@ -132,19 +123,17 @@ int runDirs(Host& host, const std::string& tail) {
   if (!listing.isList) {
     listingNames.push_back(listing.name);
   } else if (!readNameList(host, listing.name, &listingNames, &err)) {
-    host.reportFailure(kDirsTool.name, "read", listing.name, err);
-    return kExitFailure;
+    return reportFailure(host, kDirsTool, Failure::of("read", listing.name, err));
   }
   int status = kExitOk;
   for (const std::string& name : listingNames) {
     host.printLine("Dir File: " + name);
-    if (const char* why = protectedInput(host, name, searched, index, listing)) {
-      host.reportFailure(kDirsTool.name, "strip", name, why);
-      status = kExitFailure;
-      continue;
-    }
-    if (stripListingFile(host, name, options, held) != StripResult::kDone)
-      status = kExitFailure;
+    Failure failure;
+    if (const char* why = protectedInput(host, name, searched, index, listing))
+      failure = Failure::of("strip", name, why);
+    else
+      failure = stripListingFile(host, name, options, held);
+    if (failure.failed()) status = reportFailure(host, kDirsTool, failure);
   }
   return status;
 }

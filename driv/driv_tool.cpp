@@ -71,16 +71,14 @@ int runDriv(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, indexName)) {
-    reportNotFound(host, kDrivTool.name, indexName);
-    return kExitFailure;
+    return reportFailure(host, kDrivTool, notFound(host, indexName));
   }
 
   std::string err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kReadWrite, &err);
   IndexInfo info;
   if (!file || !readIndexInfo(*file, &info, &err)) {
-    host.reportFailure(kDrivTool.name, file ? "read" : "open", indexName, err);
-    return kExitFailure;
+    return reportFailure(host, kDrivTool, Failure::of(file ? "read" : "open", indexName, err));
   }
   int32_t n = info.pathCount;
   if (!range.given) {
@@ -96,17 +94,15 @@ int runDriv(Host& host, const std::string& tail) {
     size_t got = 0;
     if (!file->readAt(offset, table.data(), table.size(), &got, &err) ||
         got != table.size()) {
-      host.reportFailure(kDrivTool.name, "read", indexName,
-                         err.empty() ? "file ended early" : err);
-      return kExitFailure;
+      return reportFailure(host, kDrivTool, Failure::of("read", indexName,
+                                                        err.empty() ? "file ended early" : err));
     }
     if (!letter.empty())
       for (int32_t k = std::max(range.start, 1); k <= range.end; ++k)
         table[size_t{kPathEntrySize} * static_cast<size_t>(k - 1)] =
             static_cast<uint8_t>(letter[0]);
     if (!file->writeAt(offset, table.data(), table.size(), &err)) {
-      host.reportFailure(kDrivTool.name, "write", indexName, err);
-      return kExitFailure;
+      return reportFailure(host, kDrivTool, Failure::of("write", indexName, err));
     }
   }
   file.reset();

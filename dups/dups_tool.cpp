@@ -62,24 +62,18 @@ void printDupsHelp(Host& host) {
              "[/C] Use Close Match instead of Exact Match"});
 }
 
-int failed(Host& host, const std::string& action, const std::string& name,
-           const std::string& reason) {
-  host.reportFailure(kDupsTool.name, action, name, reason);
-  return kExitFailure;
-}
-
-// Opens an index read-only and loads its summary; 0 or the exit status.
-int openIndex(Host& host, const DupsSettings& settings, const std::string& name,
-              std::unique_ptr<File>* file, DupsIndex* index) {
+// Opens an index read-only and loads its summary.
+Failure openIndex(Host& host, const DupsSettings& settings, const std::string& name,
+                  std::unique_ptr<File>* file, DupsIndex* index) {
   std::string err;
   *file = openFile(host, name, OpenMode::kRead, &err);
-  if (!*file) return failed(host, "open", name, err);
+  if (!*file) return Failure::of("open", name, err);
   index->file = file->get();
   index->slot.fileName = name;
   SummaryForm form = settings.quiet ? SummaryForm::kNone : SummaryForm::kFull;
   if (!loadIndexSummary(host, **file, &index->slot, form, &err))
-    return failed(host, "read", name, err);
-  return 0;
+    return Failure::of("read", name, err);
+  return Failure::none();
 }
 
 }  // namespace
@@ -92,59 +86,50 @@ int runDups(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, command.index1)) {
-    reportNotFound(host, kDupsTool.name, command.index1);
-    return kExitFailure;
+    return reportFailure(host, kDupsTool, notFound(host, command.index1));
   }
   const bool twoIndexes = command.index2 != ".IDX";
   if (twoIndexes && !openForReadingTest(host, command.index2)) {
-    reportNotFound(host, kDupsTool.name, command.index2);
-    return kExitFailure;
+    return reportFailure(host, kDupsTool, notFound(host, command.index2));
   }
   // The common index must never replace an index it is built from.
   if (settings.makeCommon &&
       (sameFile(host, command.common, command.index1) ||
        (twoIndexes && sameFile(host, command.common, command.index2))))
-    return failed(host, "write", command.common,
-                  "it is one of the indexes to check");
+    return reportFailure(host, kDupsTool,
+                         Failure::of("write", command.common,
+                                     "it is one of the indexes to check"));
 
   CommonIndex common;
   common.enabled = settings.makeCommon;
   common.name = command.common;
+  Failure failure;
   if (!twoIndexes) {
-    Overwrite answer = prepareCommon(host, kDupsTool, common);
+    Overwrite answer = prepareCommon(host, common, &failure);
     if (answer == Overwrite::kDeclined) return kExitOk;
-    if (answer == Overwrite::kFailed) return kExitFailure;
+    if (answer == Overwrite::kFailed) return reportFailure(host, kDupsTool, failure);
   }
 
   std::unique_ptr<File> file1, file2;
   DupsIndex index1, index2;
-  if (int status = openIndex(host, settings, command.index1, &file1, &index1))
-    return status;
-  std::string err;
-  switch (checkSpaceAndCreate(host, common, index1.slot.info.fileLength, &err)) {
-    case CreateResult::kCreated: break;
-    case CreateResult::kNoSpace: return kExitFailure;
-    case CreateResult::kFailed: return failed(host, "create", common.name, err);
+  failure = openIndex(host, settings, command.index1, &file1, &index1);
+  if (!failure.failed())
+    failure = checkSpaceAndCreate(host, common, index1.slot.info.fileLength);
+  if (!failure.failed() && twoIndexes)
+    failure = openIndex(host, settings, command.index2, &file2, &index2);
+  if (!failure.failed()) {
+    failure = twoIndexes ? scanTwoIndexes(host, settings, index1, index2, common)
+                         : scanOneIndex(host, settings, index1, common);
   }
-
-  ScanResult result;
-  if (twoIndexes) {
-    if (int status = openIndex(host, settings, command.index2, &file2, &index2)) {
-      abandonCommon(common);
-      return status;
-    }
-    result = scanTwoIndexes(host, settings, index1, index2, common);
-  } else {
-    result = scanOneIndex(host, settings, index1, common);
-  }
-  if (result.end == ScanEnd::kReadFailed) {
+  if (failure.failed()) {
     abandonCommon(common);
-    return failed(host, "read", result.failedName, result.error);
+    return reportFailure(host, kDupsTool, failure);
   }
   // Also after Esc: the records written so far make a complete index.
   const IndexSlot& source = twoIndexes ? index2.slot : index1.slot;
+  std::string err;
   if (!finishCommon(common, source.paths, &err))
-    return failed(host, "write", common.name, err);
+    return reportFailure(host, kDupsTool, Failure::of("write", common.name, err));
   return kExitOk;
 }
 

@@ -26,8 +26,7 @@ int runList(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, indexName)) {
-    reportNotFound(host, kListTool.name, indexName);
-    return kExitFailure;
+    return reportFailure(host, kListTool, notFound(host, indexName));
   }
 
   std::string err;
@@ -36,8 +35,7 @@ int runList(Host& host, const std::string& tail) {
   slot.fileName = indexName;
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kWithSearchMask;
   if (!file || !loadIndexSummary(host, *file, &slot, form, &err, mask.display)) {
-    host.reportFailure(kListTool.name, "read", indexName, err);
-    return kExitFailure;
+    return reportFailure(host, kListTool, Failure::of("read", indexName, err));
   }
 
   // A mask with a fixed first byte is searched in that byte's group only.
@@ -56,8 +54,7 @@ int runList(Host& host, const std::string& tail) {
                      pathFor(slot.paths, entry.pathNumber));
   }
   if (!reader.ok()) {
-    host.reportFailure(kListTool.name, "read", indexName, reader.error());
-    return kExitFailure;
+    return reportFailure(host, kListTool, Failure::of("read", indexName, reader.error()));
   }
   return kExitOk;
 }

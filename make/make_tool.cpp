@@ -57,40 +57,34 @@ std::string printable(std::string text) {
 bool withinLimits(Host& host, const std::string& indexName, const ScanResult& scan) {
   bool ok = true;
   if (scan.fileCount > kMaxFileCount) {
-    host.reportFailure(kMakeTool.name, "write", indexName,
-                       count(scan.fileCount) + " files found; an index holds at most " +
-                           count(kMaxFileCount));
+    reportFailure(host, kMakeTool,
+                  Failure::of("write", indexName,
+                              count(scan.fileCount) + " files found; an index holds at most " +
+                                  count(kMaxFileCount)));
     ok = false;
   }
   if (scan.pathCount > static_cast<uint64_t>(kMaxPathCount)) {
-    host.reportFailure(kMakeTool.name, "write", indexName,
-                       count(scan.pathCount) + " paths found; an index holds at most " +
-                           count(kMaxPathCount));
+    reportFailure(host, kMakeTool,
+                  Failure::of("write", indexName,
+                              count(scan.pathCount) + " paths found; an index holds at most " +
+                                  count(kMaxPathCount)));
     ok = false;
   }
   return ok;
 }
 
-struct Failure {
-  const char* action = "";
-  std::string reason;
-};
-
-bool writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
-                const IndexHeader& header, Failure* failure) {
+Failure writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
+                   const IndexHeader& header) {
   // A read-only index stays as it is, as with every tool that rewrites one.
-  if (fileExists(host, indexName) &&
-      !openFile(host, indexName, OpenMode::kReadWrite, &failure->reason)) {
-    failure->action = "write";
-    return false;
-  }
+  std::string err;
+  if (fileExists(host, indexName) && !openFile(host, indexName, OpenMode::kReadWrite, &err))
+    return Failure::of("write", indexName, err);
   IndexWriter writer(host);
-  failure->action = "create";
-  if (!writer.begin(indexName, &failure->reason)) return false;
+  if (!writer.begin(indexName, &err)) return Failure::of("create", indexName, err);
   for (const FileEntry& r : scan.records) writer.addRecord(r);
   for (const PathEntry& p : scan.paths) writer.addPath(p);
-  failure->action = "write";
-  return writer.finish(header, &failure->reason);
+  if (!writer.finish(header, &err)) return Failure::of("write", indexName, err);
+  return Failure::none();
 }
 
 void printSkipped(Host& host, const ScanResult& scan) {
@@ -120,13 +114,12 @@ int runMake(Host& host, const std::string& tail) {
     return kExitFailure;
   }
   if (sameFile(host, indexName, listName)) {
-    host.reportFailure(kMakeTool.name, "create", indexName, "it is the path list");
-    return kExitFailure;
+    return reportFailure(host, kMakeTool,
+                         Failure::of("create", indexName, "it is the path list"));
   }
   std::string bytes, err;
   if (!readFileBytes(host, listName, &bytes, &err)) {
-    host.reportFailure(kMakeTool.name, "read", listName, err);
-    return kExitFailure;
+    return reportFailure(host, kMakeTool, Failure::of("read", listName, err));
   }
 
   FolderScan scanner(host, !listedOnly, !quiet);
@@ -141,7 +134,7 @@ int runMake(Host& host, const std::string& tail) {
   // A folder that is not there (a drive off line) must not empty its part
   // of the index: nothing is written.
   for (const ScanFailure& f : scan.failures)
-    host.reportFailure(kMakeTool.name, "read", f.folder, f.reason);
+    reportFailure(host, kMakeTool, Failure::of("read", f.folder, f.reason));
   if (!scan.failures.empty() || !withinLimits(host, indexName, scan)) return kExitFailure;
 
   std::sort(scan.records.begin(), scan.records.end(), recordLess);
@@ -157,11 +150,8 @@ int runMake(Host& host, const std::string& tail) {
                          uint64_t{kPathEntrySize} * scan.paths.size();
   if (!checkDiskSpace(host, indexName, slot.info.fileLength, " required,")) return kExitFailure;
 
-  Failure failure;
-  if (!writeIndex(host, indexName, scan, slot.info.header, &failure)) {
-    host.reportFailure(kMakeTool.name, failure.action, indexName, failure.reason);
-    return kExitFailure;
-  }
+  if (Failure failure = writeIndex(host, indexName, scan, slot.info.header); failure.failed())
+    return reportFailure(host, kMakeTool, failure);
   if (quiet) return kExitOk;
   printSummaryBlock(host, slot, SummaryForm::kFull);
   printSkipped(host, scan);

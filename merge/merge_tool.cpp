@@ -29,12 +29,6 @@ struct Input {
   std::unique_ptr<File> file;
 };
 
-struct Failure {
-  const char* action = "";
-  std::string name;
-  std::string reason;
-};
-
 std::string count8(int64_t value) { return trimLeft(formatCount(value, 8)); }
 
 // The group-wise copy trusts the header: letter starts that decrease or
@@ -42,7 +36,7 @@ std::string count8(int64_t value) { return trimLeft(formatCount(value, 8)); }
 // output, so such an input is refused.
 bool checkInput(const IndexSlot& slot, Failure* failure) {
   const IndexInfo& info = slot.info;
-  *failure = {"merge", slot.fileName, ""};
+  *failure = Failure::of("merge", slot.fileName, "");
   if (info.fileLength < kHeaderSize) {
     failure->reason = "it is too short to be an index file";
     return false;
@@ -66,7 +60,7 @@ bool checkInput(const IndexSlot& slot, Failure* failure) {
 // What the output's header fields can hold.
 bool checkLimits(const IndexInfo& a, const IndexInfo& b, const std::string& outputName,
                  Failure* failure) {
-  *failure = {"create", outputName, ""};
+  *failure = Failure::of("create", outputName, "");
   int64_t files = int64_t{a.header.count} + b.header.count;
   if (files > kMaxFileCount) {
     failure->reason = count8(files) + " files in all, more than " + count8(kMaxFileCount);
@@ -94,12 +88,13 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
                bool* misplaced, Failure* failure) {
   const LetterBounds& b = in.slot.info.bounds;
   std::vector<FileEntry> records;
-  failure->action = "read";
-  failure->name = in.slot.fileName;
-  if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &failure->reason))
+  std::string err;
+  if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &err)) {
+    *failure = Failure::of("read", in.slot.fileName, err);
     return false;
+  }
   if (records.size() != b[g + 1] - b[g]) {
-    failure->reason = "file ended early";
+    *failure = Failure::of("read", in.slot.fileName, "file ended early");
     return false;
   }
   for (FileEntry& r : records) {
@@ -118,9 +113,11 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
 bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
                  Failure* failure) {
   IndexWriter writer(host);
-  failure->action = "create";
-  failure->name = outputName;
-  if (!writer.begin(outputName, &failure->reason)) return false;
+  std::string err;
+  if (!writer.begin(outputName, &err)) {
+    *failure = Failure::of("create", outputName, err);
+    return false;
+  }
 
   const IndexInfo& a = inputs[0].slot.info;
   const IndexInfo& b = inputs[1].slot.info;
@@ -137,8 +134,8 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
       if (!readGroup(inputs[k], g, k == 0 ? 0 : raise, &group, &misplaced, failure)) {
         host.endLine();
         if (misplaced)
-          *failure = {"merge", inputs[k].slot.fileName,
-                      "its letter starts do not match its records"};
+          *failure = Failure::of("merge", inputs[k].slot.fileName,
+                                 "its letter starts do not match its records");
         return false;
       }
     }
@@ -149,9 +146,9 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
 
   for (int k = 0; k < 2; ++k)
     for (const PathEntry& p : inputs[k].slot.paths) writer.addPath(p);
-  failure->action = "write";
-  failure->name = outputName;
-  return writer.finish(header, &failure->reason);
+  if (writer.finish(header, &err)) return true;
+  *failure = Failure::of("write", outputName, err);
+  return false;
 }
 
 }  // namespace
@@ -182,21 +179,21 @@ int runMerg(Host& host, const std::string& tail) {
   }
   for (const Input& in : inputs) {
     if (!openForReadingTest(host, in.slot.fileName)) {
-      reportNotFound(host, kMergTool.name, in.slot.fileName);
-      return kExitFailure;
+      return reportFailure(host, kMergTool, notFound(host, in.slot.fileName));
     }
   }
   // The overwrite question would delete an input before it is read.
   for (const Input& in : inputs) {
     if (sameFile(host, outputName, in.slot.fileName)) {
-      host.reportFailure(kMergTool.name, "create", outputName, "it is one of the inputs");
-      return kExitFailure;
+      return reportFailure(host, kMergTool,
+                           Failure::of("create", outputName, "it is one of the inputs"));
     }
   }
-  switch (confirmOverwrite(host, kMergTool, outputName)) {
+  Failure failure;
+  switch (confirmOverwrite(host, outputName, &failure)) {
     case Overwrite::kProceed: break;
     case Overwrite::kDeclined: return kExitOk;
-    case Overwrite::kFailed: return kExitFailure;
+    case Overwrite::kFailed: return reportFailure(host, kMergTool, failure);
   }
 
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kFull;
@@ -204,23 +201,18 @@ int runMerg(Host& host, const std::string& tail) {
     std::string err;
     in.file = openFile(host, in.slot.fileName, OpenMode::kRead, &err);
     if (!in.file || !loadIndexSummary(host, *in.file, &in.slot, form, &err)) {
-      host.reportFailure(kMergTool.name, in.file ? "read" : "open", in.slot.fileName, err);
-      return kExitFailure;
+      return reportFailure(host, kMergTool,
+                           Failure::of(in.file ? "read" : "open", in.slot.fileName, err));
     }
   }
-  Failure failure;
   if (!checkInput(inputs[0].slot, &failure) || !checkInput(inputs[1].slot, &failure) ||
-      !checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure)) {
-    host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
-    return kExitFailure;
-  }
+      !checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure))
+    return reportFailure(host, kMergTool, failure);
   uint64_t required = inputs[0].slot.info.fileLength + inputs[1].slot.info.fileLength - kHeaderSize;
   if (!checkDiskSpace(host, outputName, required, " required,")) return kExitFailure;
 
-  if (!writeMerged(host, inputs, outputName, &failure)) {
-    host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
-    return kExitFailure;
-  }
+  if (!writeMerged(host, inputs, outputName, &failure))
+    return reportFailure(host, kMergTool, failure);
   for (Input& in : inputs) in.file.reset();
 
   if (listOutput) {
@@ -229,8 +221,8 @@ int runMerg(Host& host, const std::string& tail) {
     output.fileName = outputName;
     std::unique_ptr<File> file = openFile(host, outputName, OpenMode::kRead, &err);
     if (!file || !loadIndexSummary(host, *file, &output, form, &err)) {
-      host.reportFailure(kMergTool.name, file ? "read" : "open", outputName, err);
-      return kExitFailure;
+      return reportFailure(host, kMergTool,
+                           Failure::of(file ? "read" : "open", outputName, err));
     }
   }
   return kExitOk;

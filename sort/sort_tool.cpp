@@ -39,35 +39,27 @@ bool checkWholeIndex(Host& host, const IndexSlot& slot) {
   return true;
 }
 
-struct Failure {
-  const char* action = "";
-  std::string reason;
-};
-
 // Header and records in one read.
-bool readFront(File& index, uint32_t count, std::vector<uint8_t>* front,
-               Failure* failure) {
+Failure readFront(File& index, const std::string& name, uint32_t count,
+                  std::vector<uint8_t>* front) {
   front->resize(static_cast<size_t>(pathTableOffset(count)));
   size_t got = 0;
-  failure->action = "read";
-  if (!index.readAt(0, front->data(), front->size(), &got, &failure->reason))
-    return false;
-  if (got != front->size()) {
-    failure->reason = "file ended early";
-    return false;
-  }
-  return true;
+  std::string err;
+  if (!index.readAt(0, front->data(), front->size(), &got, &err))
+    return Failure::of("read", name, err);
+  if (got != front->size()) return Failure::of("read", name, "file ended early");
+  return Failure::none();
 }
 
 // The header as it was, the records in their new order, then the path
 // table and whatever follows it byte for byte, under a temporary name that
 // replaces the index only once all of it is written.
-bool writeSorted(Host& host, const std::string& name, File& index,
-                 const IndexInfo& info, const uint8_t* header,
-                 const FileEntry* records, uint32_t count, Failure* failure) {
-  failure->action = "write";
+Failure writeSorted(Host& host, const std::string& name, File& index,
+                    const IndexInfo& info, const uint8_t* header,
+                    const FileEntry* records, uint32_t count) {
+  std::string err;
   ReplacementFile out(host);
-  if (!out.begin(name, &failure->reason)) return false;
+  if (!out.begin(name, &err)) return Failure::of("write", name, err);
   BufferedWriter writer(out.file(), 0);
   writer.write(header, kHeaderSize);
   for (uint32_t k = 0; k < count; ++k) {
@@ -79,19 +71,14 @@ bool writeSorted(Host& host, const std::string& name, File& index,
   for (uint64_t at = pathTableOffset(count); at < info.fileLength && writer.ok();) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), info.fileLength - at));
     size_t got = 0;
-    if (!index.readAt(at, chunk.data(), want, &got, &failure->reason) || got == 0) {
-      if (failure->reason.empty()) failure->reason = "file ended early";
-      failure->action = "read";
-      return false;
-    }
+    if (!index.readAt(at, chunk.data(), want, &got, &err) || got == 0)
+      return Failure::of("read", name, err.empty() ? "file ended early" : err);
     writer.write(chunk.data(), got);
     at += got;
   }
-  if (!writer.flush()) {
-    failure->reason = writer.error();
-    return false;
-  }
-  return out.commit(&failure->reason);
+  if (!writer.flush()) return Failure::of("write", name, writer.error());
+  if (!out.commit(&err)) return Failure::of("write", name, err);
+  return Failure::none();
 }
 
 }  // namespace
@@ -110,8 +97,7 @@ int runSort(Host& host, const std::string& tail) {
     return kExitUsage;
   }
   if (!openForReadingTest(host, indexName)) {
-    reportNotFound(host, kSortTool.name, indexName);
-    return kExitFailure;
+    return reportFailure(host, kSortTool, notFound(host, indexName));
   }
 
   // Opened for writing too, although only read: an index the sysop made
@@ -121,8 +107,7 @@ int runSort(Host& host, const std::string& tail) {
   IndexSlot slot;
   slot.fileName = indexName;
   if (!index || !readIndexInfo(*index, &slot.info, &err)) {
-    host.reportFailure(kSortTool.name, index ? "read" : "open", indexName, err);
-    return kExitFailure;
+    return reportFailure(host, kSortTool, Failure::of(index ? "read" : "open", indexName, err));
   }
   if (!checkWholeIndex(host, slot)) return kExitFailure;
 
@@ -137,22 +122,20 @@ int runSort(Host& host, const std::string& tail) {
   }
   printSummaryBlock(host, slot, quiet ? SummaryForm::kNone : SummaryForm::kFilesOnly);
 
-  Failure failure;
   host.print("Reading File...");
-  bool done = readFront(*index, count, &front, &failure);
-  if (done) {
+  Failure failure = readFront(*index, indexName, count, &front);
+  if (!failure.failed()) {
     for (uint32_t k = 0; k < count; ++k)
       records[k] = decodeFileEntry(front.data() + recordOffset(k));
     host.print("  Sorting Index...");
     std::stable_sort(records.get(), records.get() + count, recordLess);
     host.print("  Writing File...");
-    done = writeSorted(host, indexName, *index, slot.info, front.data(),
-                       records.get(), count, &failure);
+    failure = writeSorted(host, indexName, *index, slot.info, front.data(),
+                          records.get(), count);
   }
-  if (!done) {
+  if (failure.failed()) {
     host.endLine();
-    host.reportFailure(kSortTool.name, failure.action, indexName, failure.reason);
-    return kExitFailure;
+    return reportFailure(host, kSortTool, failure);
   }
   host.printLine("  Done!");
   return kExitOk;
