@@ -9,9 +9,18 @@
 
 namespace vorla {
 
-const ToolInfo kRsetTool = {
-    "VORLA-RSET", "Vorla-RSet Version 1.20   (09/19/93)",
-    "   Set Active CD-Roms and Drives in PCBoard File Indexes"};
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-RSET - no configuration file specified!", "",
+    "Syntax: VORLA-RSET ConfigFile  [/Q]", "",
+    "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.", "",
+    "[/Q] supresses the header info from the output.", ""};
+
+}  // namespace
+
+const ToolInfo kRsetTool = {"VORLA-RSET", "Vorla-RSet Version 1.20   (09/19/93)",
+                            "   Set Active CD-Roms and Drives in PCBoard File Indexes", kHelp};
 
 namespace {
 
@@ -134,18 +143,9 @@ const char* protectedInput(Host& host, const std::string& list,
 }  // namespace
 
 int runRset(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kRsetTool);
-  std::string configName = addDefaultExtension(nextWord(line), "CFG");
-  if (configName == ".CFG") {
-    printHelp(host,
-              {"VORLA-RSET - no configuration file specified!", "",
-               "Syntax: VORLA-RSET ConfigFile  [/Q]", "",
-               "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.", "",
-               "[/Q] supresses the header info from the output.", ""});
-    return kExitUsage;
-  }
+  CommandLine line = startTool(host, kRsetTool, tail).line;
+  std::string configName;
+  if (!takeFileName(line, "CFG", &configName)) return showHelp(host, kRsetTool);
   CdromConfig config;
   std::string listBytes;
   if (Failure f = loadConfigAndDiscList(host, configName, &config, &listBytes); f.failed())

@@ -8,23 +8,18 @@
 
 namespace vorla {
 
-const ToolInfo kTestTool = {"VORLA-TEST", "Vorla-Test Version 1.00   (07/03/93)",
-                            "   Report CD-Rom ONLINE/OFFLINE Status to Users"};
-
 namespace {
 
 constexpr std::string_view kToken = "@CDROM@";
 constexpr int32_t kEveryDisc = -1;
 
-void printSyntax(Host& host) {
-  printHelp(host,
-            {"VORLA-TEST - no configuration file specified!", "",
-             "Syntax: VORLA-TEST ConfigFile OutputFile [CD-ROM] [/Q]", "",
-             "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.",
-             "       OutputFile = Drive:\\Path\\Filename of the output text file",
-             "       CD-ROM     = CD-ROM # to check for (0 = ALL Online CD-Rom's)", "",
-             "[/Q] supresses the header info from the output.", ""});
-}
+constexpr std::string_view kHelp[] = {
+    "VORLA-TEST - no configuration file specified!", "",
+    "Syntax: VORLA-TEST ConfigFile OutputFile [CD-ROM] [/Q]", "",
+    "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.",
+    "       OutputFile = Drive:\\Path\\Filename of the output text file",
+    "       CD-ROM     = CD-ROM # to check for (0 = ALL Online CD-Rom's)", "",
+    "[/Q] supresses the header info from the output.", ""};
 
 // The page of one disc: the template chosen by the probe, each line's first
 // token replaced by the disc's name. A template that cannot be read leaves
@@ -64,6 +59,9 @@ void writeDiscLines(Host& host, DiscList& discs, int32_t discNumber,
 
 }  // namespace
 
+const ToolInfo kTestTool = {"VORLA-TEST", "Vorla-Test Version 1.00   (07/03/93)",
+                            "   Report CD-Rom ONLINE/OFFLINE Status to Users", kHelp};
+
 std::string fillTemplateLine(std::string_view line, std::string_view discName) {
   std::string filled(line);
   size_t at = filled.find(kToken);
@@ -72,19 +70,15 @@ std::string fillTemplateLine(std::string_view line, std::string_view discName) {
 }
 
 int runTest(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kTestTool);
-  std::string configName = addDefaultExtension(nextWord(line), "CFG");
+  CommandLine line = startTool(host, kTestTool, tail).line;
+  std::string configName;
+  bool named = takeFileName(line, "CFG", &configName);
   std::string outputName = nextWord(line);
   std::string numberWord = nextWord(line);
   int32_t discNumber =
       numberWord.empty() ? kEveryDisc : static_cast<int16_t>(numericValue(numberWord));
 
-  if (configName == ".CFG") {
-    printSyntax(host);
-    return kExitUsage;
-  }
+  if (!named) return showHelp(host, kTestTool);
   if (outputName.empty()) {
     reportFailure(host, kTestTool,
                   Failure::of("write", "the status page", "no output file named"));
@@ -113,9 +107,8 @@ int runTest(Host& host, const std::string& tail) {
   // it and a failed run leaves the last good page in place.
   ReplacementFile page(host);
   std::string err;
-  if (!page.begin(outputName, &err)) {
+  if (!page.begin(outputName, &err))
     return reportFailure(host, kTestTool, Failure::of("create", outputName, err));
-  }
   int status = kExitOk;
   {
     BufferedWriter out(page.file(), 0);
@@ -131,9 +124,8 @@ int runTest(Host& host, const std::string& tail) {
       return kExitFailure;
     }
   }
-  if (!page.commit(&err)) {
+  if (!page.commit(&err))
     return reportFailure(host, kTestTool, Failure::of("write", outputName, err));
-  }
   host.endLine();
   return status;
 }

@@ -22,6 +22,28 @@ void printHelp(Host& host, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) host.printLine(line);
 }
 
+void printHelp(Host& host, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) host.printLine(line);
+}
+
+int showHelp(Host& host, const ToolInfo& tool) {
+  printHelp(host, tool.help);
+  return kExitUsage;
+}
+
+bool takeQuietSwitch(Host& host, const ToolInfo& tool, CommandLine& line) {
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  if (!quiet) printBanner(host, tool);
+  return quiet;
+}
+
+ToolStart startTool(Host& host, const ToolInfo& tool, const std::string& tail) {
+  ToolStart start;
+  start.line = makeCommandLine(tail);
+  start.quiet = takeQuietSwitch(host, tool, start.line);
+  return start;
+}
+
 bool openForReadingTest(Host& host, const std::string& name) {
   std::string cut = name.substr(0, 79);
   return !cut.empty() && fileExists(host, cut);
@@ -29,6 +51,10 @@ bool openForReadingTest(Host& host, const std::string& name) {
 
 void printNotFound(Host& host, const std::string& name) {
   host.printLine("\"" + name + "\" not found!");
+}
+
+Failure findInput(Host& host, const std::string& name) {
+  return openForReadingTest(host, name) ? Failure::none() : notFound(host, name);
 }
 
 Failure notFound(Host& host, const std::string& name) {

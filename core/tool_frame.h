@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/command_line.h"
 #include "core/failure.h"
 #include "platform/host.h"
 
@@ -23,16 +25,35 @@ struct ToolInfo {
   std::string_view name;         // "VORLA-LIST", used in messages
   std::string_view title;        // "Vorla-List Version 1.10   (12/01/92)"
   std::string_view description;  // "   List entries in a ..."
+  // The help text shown when the command line names no file: one item a
+  // line, an empty item an empty line.
+  std::span<const std::string_view> help = {};
 };
 
 void printBanner(Host& host, const ToolInfo& tool);
 // Each item is one line; an empty item is an empty line.
 void printHelp(Host& host, std::initializer_list<std::string_view> lines);
+void printHelp(Host& host, std::span<const std::string_view> lines);
+// The tool's help text; gives status 2.
+int showHelp(Host& host, const ToolInfo& tool);
+
+// How every command-line tool starts: the command tail as DOS reads it,
+// /Q taken out of it, and the banner unless /Q was there.
+struct ToolStart {
+  CommandLine line;
+  bool quiet = false;
+};
+ToolStart startTool(Host& host, const ToolInfo& tool, const std::string& tail);
+// For a tool that takes switches of its own before /Q: /Q out of the line,
+// and the banner unless it was there. True for /Q.
+bool takeQuietSwitch(Host& host, const ToolInfo& tool, CommandLine& line);
 
 // True when the name (cut to 79 characters) is a regular file that opens
 // for reading. Wildcards are not expanded.
 bool openForReadingTest(Host& host, const std::string& name);
 void printNotFound(Host& host, const std::string& name);
+// None when the name is a file that opens for reading; else notFound().
+Failure findInput(Host& host, const std::string& name);
 // Prints the "not found!" line; the failure is the system's reason to read
 // for a file that exists but cannot be read, else already shown.
 Failure notFound(Host& host, const std::string& name);

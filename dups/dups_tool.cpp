@@ -6,16 +6,37 @@
 
 namespace vorla {
 
-const ToolInfo kDupsTool = {
-    "VORLA-DUPS", "Vorla-Dups Version 2.20   (12/12/92)",
-    "   List duplicate entries in a PCBoard 14.5(a) File Index"};
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-DUPS - No Index File Specified!", "",
+    "Syntax: VORLA-DUPS indexname[.IDX]  [indexname2[.IDX]]  [/Q]  [/I]  [/Kn]  [/C]",
+    "", "Where indexname[.IDX] is the name of the index file to check.", "",
+    "Where [indexname2[.IDX]] is the name of the index file to compare",
+    " against the first.  this is optional", "",
+    "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
+    "[/Q] supresses the header info from the output.", "",
+    "[/I] creates a file called COMMON.IDX containing the Index information",
+    " from the second Index when a file matches from the first index",
+    " or the Index information of DUPS from a single Index", "",
+    "[/Kn] Kill Duplicates. n:1=Prompt on all files",
+    "                         2=Prompt on different size file",
+    "                         3=Don't prompt at all", "",
+    "[/C] Use Close Match instead of Exact Match"};
+
+}  // namespace
+
+const ToolInfo kDupsTool = {"VORLA-DUPS", "Vorla-Dups Version 2.20   (12/12/92)",
+                            "   List duplicate entries in a PCBoard 14.5(a) File Index", kHelp};
 
 namespace {
 
 struct DupsCommand {
   DupsSettings settings;
   std::string index1;
-  std::string index2;  // ".IDX" in one-index mode
+  bool index1Named = false;
+  std::string index2;
+  bool twoIndexes = false;  // else one-index mode
   std::string common;
 };
 
@@ -35,31 +56,11 @@ DupsCommand readCommand(Host& host, const std::string& tail) {
       line.text.push_back(' ');
     }
   }
-  s.quiet = removeSwitch(line, "/Q") != 0;
-  if (!s.quiet) printBanner(host, kDupsTool);
-  command.index1 = addDefaultExtension(nextWord(line), "IDX");
-  command.index2 = addDefaultExtension(nextWord(line), "IDX");
-  command.common = addDefaultExtension(nextWord(line), "IDX");
-  if (command.common == ".IDX") command.common = "COMMON.IDX";
+  s.quiet = takeQuietSwitch(host, kDupsTool, line);
+  command.index1Named = takeIndexName(line, &command.index1);
+  command.twoIndexes = takeIndexName(line, &command.index2);
+  if (!takeIndexName(line, &command.common)) command.common = "COMMON.IDX";
   return command;
-}
-
-void printDupsHelp(Host& host) {
-  printHelp(host,
-            {"VORLA-DUPS - No Index File Specified!", "",
-             "Syntax: VORLA-DUPS indexname[.IDX]  [indexname2[.IDX]]  [/Q]  [/I]  [/Kn]  [/C]",
-             "", "Where indexname[.IDX] is the name of the index file to check.", "",
-             "Where [indexname2[.IDX]] is the name of the index file to compare",
-             " against the first.  this is optional", "",
-             "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
-             "[/Q] supresses the header info from the output.", "",
-             "[/I] creates a file called COMMON.IDX containing the Index information",
-             " from the second Index when a file matches from the first index",
-             " or the Index information of DUPS from a single Index", "",
-             "[/Kn] Kill Duplicates. n:1=Prompt on all files",
-             "                         2=Prompt on different size file",
-             "                         3=Don't prompt at all", "",
-             "[/C] Use Close Match instead of Exact Match"});
 }
 
 // Opens an index read-only and loads its summary.
@@ -81,17 +82,11 @@ Failure openIndex(Host& host, const DupsSettings& settings, const std::string& n
 int runDups(Host& host, const std::string& tail) {
   DupsCommand command = readCommand(host, tail);
   const DupsSettings& settings = command.settings;
-  if (command.index1 == ".IDX") {
-    printDupsHelp(host);
-    return kExitUsage;
-  }
-  if (!openForReadingTest(host, command.index1)) {
-    return reportFailure(host, kDupsTool, notFound(host, command.index1));
-  }
-  const bool twoIndexes = command.index2 != ".IDX";
-  if (twoIndexes && !openForReadingTest(host, command.index2)) {
-    return reportFailure(host, kDupsTool, notFound(host, command.index2));
-  }
+  if (!command.index1Named) return showHelp(host, kDupsTool);
+  const bool twoIndexes = command.twoIndexes;
+  Failure failure = findInput(host, command.index1);
+  if (!failure.failed() && twoIndexes) failure = findInput(host, command.index2);
+  if (failure.failed()) return reportFailure(host, kDupsTool, failure);
   // The common index must never replace an index it is built from.
   if (settings.makeCommon &&
       (sameFile(host, command.common, command.index1) ||
@@ -103,7 +98,6 @@ int runDups(Host& host, const std::string& tail) {
   CommonIndex common;
   common.enabled = settings.makeCommon;
   common.name = command.common;
-  Failure failure;
   if (!twoIndexes) {
     Overwrite answer = prepareCommon(host, common, &failure);
     if (answer == Overwrite::kDeclined) return kExitOk;

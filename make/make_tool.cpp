@@ -13,23 +13,26 @@
 
 namespace vorla {
 
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-MAKE - No Path List Specified!", "",
+    "Syntax: VORLA-MAKE pathlist  [indexname[.IDX]]  [/S]  [/Q]", "",
+    "Where pathlist is the text file that lists the folders to index.",
+    "Where [indexname[.IDX]] is the index to write; if omitted, the path "
+    "list's name with .IDX.",
+    "Where [/S] scans the listed folders only, not their subfolders.",
+    "Where [/Q] suppresses the banner and the summary."};
+
+}  // namespace
+
 const ToolInfo kMakeTool = {"VORLA-MAKE", "Vorla-Make Version 1.00   (12/12/26)",
-                            "   Build a PCBoard 14.5(a) File Index from folders"};
+                            "   Build a PCBoard 14.5(a) File Index from folders", kHelp};
 
 namespace {
 
 std::string count(uint64_t value) {
   return trimLeft(formatCount(static_cast<int64_t>(value), 8));
-}
-
-void printUsage(Host& host) {
-  printHelp(host, {"VORLA-MAKE - No Path List Specified!", "",
-                   "Syntax: VORLA-MAKE pathlist  [indexname[.IDX]]  [/S]  [/Q]", "",
-                   "Where pathlist is the text file that lists the folders to index.",
-                   "Where [indexname[.IDX]] is the index to write; if omitted, the path "
-                   "list's name with .IDX.",
-                   "Where [/S] scans the listed folders only, not their subfolders.",
-                   "Where [/Q] suppresses the banner and the summary."});
 }
 
 // The folders of a path list: every line but blank ones, "%" lines (the
@@ -98,16 +101,11 @@ void printSkipped(Host& host, const ScanResult& scan) {
 }  // namespace
 
 int runMake(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
+  auto [line, quiet] = startTool(host, kMakeTool, tail);
   bool listedOnly = removeSwitch(line, "/S") != 0;
-  if (!quiet) printBanner(host, kMakeTool);
   std::string listName = nextWord(line);
   std::string indexWord = nextWord(line);
-  if (listName.empty()) {
-    printUsage(host);
-    return kExitUsage;
-  }
+  if (listName.empty()) return showHelp(host, kMakeTool);
   std::string indexName = addDefaultExtension(indexWord.empty() ? listName : indexWord, "IDX");
   if (!openForReadingTest(host, listName)) {
     printNotFound(host, listName);
@@ -118,9 +116,8 @@ int runMake(Host& host, const std::string& tail) {
                          Failure::of("create", indexName, "it is the path list"));
   }
   std::string bytes, err;
-  if (!readFileBytes(host, listName, &bytes, &err)) {
+  if (!readFileBytes(host, listName, &bytes, &err))
     return reportFailure(host, kMakeTool, Failure::of("read", listName, err));
-  }
 
   FolderScan scanner(host, !listedOnly, !quiet);
   for (const std::string& folderLine : folderLines(bytes)) {

@@ -10,11 +10,19 @@
 
 namespace vorla {
 
-const ToolInfo kMergTool = {
-    "VORLA-MERG", "Vorla-Merg Version 1.00   (12/01/92)",
-    "   Combine two PCBoard 14.5(a) File Indexes into one"};
-
 namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-MERG - No Index File Specified!", "",
+    "Syntax: VORLA-MERG indexname1[.IDX]  indexname2[.IDX]  [indexname3[.IDX]]",
+    "[/Q]  [/L]", "",
+    "Where indexname1[.IDX] and indexname2[.IDX] are the names of the index ",
+    " files to merge.", "",
+    "Where [indexname3[.IDX]] is the name of the index file to be created.",
+    " this is optional, if omitted COMMON.IDX will be used", "",
+    "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
+    "[/Q] supresses the header info from the output.", "",
+    "[/L] List the header info for the output file after creating it.", ""};
 
 // Records of one combined letter group and paths of the output are signed
 // 16-bit numbers in the tools that read it.
@@ -153,34 +161,22 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
 
 }  // namespace
 
+const ToolInfo kMergTool = {"VORLA-MERG", "Vorla-Merg Version 1.00   (12/01/92)",
+                            "   Combine two PCBoard 14.5(a) File Indexes into one", kHelp};
+
 int runMerg(Host& host, const std::string& tail) {
   CommandLine line = makeCommandLine(tail);
   bool listOutput = removeSwitch(line, "/L") != 0;
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kMergTool);
+  bool quiet = takeQuietSwitch(host, kMergTool, line);
   Input inputs[2];
-  for (Input& in : inputs) in.slot.fileName = addDefaultExtension(nextWord(line), "IDX");
-  std::string outputName = addDefaultExtension(nextWord(line), "IDX");
-  if (outputName == ".IDX") outputName = "COMMON.IDX";
-
-  if (inputs[0].slot.fileName == ".IDX" && inputs[1].slot.fileName == ".IDX") {
-    printHelp(host,
-              {"VORLA-MERG - No Index File Specified!", "",
-               "Syntax: VORLA-MERG indexname1[.IDX]  indexname2[.IDX]  [indexname3[.IDX]]",
-               "[/Q]  [/L]", "",
-               "Where indexname1[.IDX] and indexname2[.IDX] are the names of the index ",
-               " files to merge.", "",
-               "Where [indexname3[.IDX]] is the name of the index file to be created.",
-               " this is optional, if omitted COMMON.IDX will be used", "",
-               "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
-               "[/Q] supresses the header info from the output.", "",
-               "[/L] List the header info for the output file after creating it.", ""});
-    return kExitUsage;
-  }
+  bool named = false;
+  for (Input& in : inputs) named = takeIndexName(line, &in.slot.fileName) || named;
+  std::string outputName;
+  if (!takeIndexName(line, &outputName)) outputName = "COMMON.IDX";
+  if (!named) return showHelp(host, kMergTool);
   for (const Input& in : inputs) {
-    if (!openForReadingTest(host, in.slot.fileName)) {
-      return reportFailure(host, kMergTool, notFound(host, in.slot.fileName));
-    }
+    if (Failure f = findInput(host, in.slot.fileName); f.failed())
+      return reportFailure(host, kMergTool, f);
   }
   // The overwrite question would delete an input before it is read.
   for (const Input& in : inputs) {

@@ -11,11 +11,13 @@
 
 namespace vorla {
 
-const ToolInfo kSortTool = {
-    "VORLA-SORT", "Vorla-Sort Version 1.00   (12/01/92)",
-    "   Sort entries in a PCBoard 14.5(a) File Index"};
-
 namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-SORT - No Index File Specified!", "",
+    "Syntax: VORLA-SORT indexname[.IDX]  [/Q]", "",
+    "Where indexname[.IDX] is the name of the index file to sort.", "",
+    "[/Q] supresses the header info from the output."};
 
 // The size of one element of the work array, as the tool reports it.
 constexpr int64_t kArrayElementSize = 16;
@@ -83,22 +85,14 @@ Failure writeSorted(Host& host, const std::string& name, File& index,
 
 }  // namespace
 
-int runSort(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kSortTool);
-  std::string indexName = addDefaultExtension(nextWord(line), "IDX");
+const ToolInfo kSortTool = {"VORLA-SORT", "Vorla-Sort Version 1.00   (12/01/92)",
+                            "   Sort entries in a PCBoard 14.5(a) File Index", kHelp};
 
-  if (indexName == ".IDX") {
-    printHelp(host, {"VORLA-SORT - No Index File Specified!", "",
-                     "Syntax: VORLA-SORT indexname[.IDX]  [/Q]", "",
-                     "Where indexname[.IDX] is the name of the index file to sort.", "",
-                     "[/Q] supresses the header info from the output."});
-    return kExitUsage;
-  }
-  if (!openForReadingTest(host, indexName)) {
-    return reportFailure(host, kSortTool, notFound(host, indexName));
-  }
+int runSort(Host& host, const std::string& tail) {
+  auto [line, quiet] = startTool(host, kSortTool, tail);
+  std::string indexName;
+  if (!takeIndexName(line, &indexName)) return showHelp(host, kSortTool);
+  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kSortTool, f);
 
   // Opened for writing too, although only read: an index the sysop made
   // read-only is refused, not replaced behind its back.
@@ -106,9 +100,8 @@ int runSort(Host& host, const std::string& tail) {
   std::unique_ptr<File> index = openFile(host, indexName, OpenMode::kReadWrite, &err);
   IndexSlot slot;
   slot.fileName = indexName;
-  if (!index || !readIndexInfo(*index, &slot.info, &err)) {
+  if (!index || !readIndexInfo(*index, &slot.info, &err))
     return reportFailure(host, kSortTool, Failure::of(index ? "read" : "open", indexName, err));
-  }
   if (!checkWholeIndex(host, slot)) return kExitFailure;
 
   uint32_t count = slot.info.header.count;
