@@ -25,6 +25,13 @@ std::string trimLeft(const std::string& text) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
+std::string trimmedCount(int64_t value, int width) { return trimLeft(formatCount(value, width)); }
+
+std::string signedNumber(int64_t value) {
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+}
+
 void printZoned(Host& host, const std::string& text) {
   host.print(text);
   if (host.column() > 69) {

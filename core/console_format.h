@@ -14,6 +14,11 @@ namespace vorla {
 // long shows as "%" and its last width - 1 characters (123456 -> "%3,456").
 std::string formatCount(int64_t value, int width);
 std::string trimLeft(const std::string& text);
+// A count with its commas and no leading blanks: formatCount's digits, or
+// its "%" form when the number is wider than `width`.
+std::string trimmedCount(int64_t value, int width);
+// " 35 " or "-5 ": a sign place, the digits and a blank.
+std::string signedNumber(int64_t value);
 
 // Prints the text, then ends the line when the column passed 69, or else
 // pads with blanks to the next multiple of 14 (a full 14 when already on one).

@@ -5,6 +5,10 @@
 
 namespace vorla {
 
+const char* const kGroupLabels[kGroupCount] = {
+    "<", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z+"};
+
 int letterIndex(uint8_t firstByte) {
   return std::clamp(static_cast<int>(firstByte) - 64, 0, kLetterCount);
 }

@@ -42,6 +42,9 @@ constexpr int kPathEntrySize = 64;
 constexpr uint32_t kMaxFileCount = 65535;
 constexpr int32_t kMaxPathCount = 32768;  // path numbers are signed 16-bit
 
+// What the tools call each letter group: "<" (before A), "A" to "Y", "Z+".
+extern const char* const kGroupLabels[kGroupCount];
+
 using PackedName = std::array<uint8_t, kPackedNameSize>;
 
 struct FileEntry {

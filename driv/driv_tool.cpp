@@ -1,6 +1,7 @@
 #include "driv/driv_tool.h"
 
 #include "core/command_line.h"
+#include "core/console_format.h"
 #include "core/index_file.h"
 
 namespace vorla {
@@ -46,12 +47,6 @@ PathRange takeRangeSwitch(CommandLine& line) {
     range.start = 1;
   }
   return range;
-}
-
-// " 35 " or "-5 ": a sign place, the digits and a blank.
-std::string rangeNumber(int32_t value) {
-  return (value < 0 ? "-" : " ") +
-         std::to_string(value < 0 ? -static_cast<int64_t>(value) : value) + " ";
 }
 
 }  // namespace
@@ -102,7 +97,7 @@ int runDriv(Host& host, const std::string& tail) {
 
   std::string result = "Drive " + letter + " set on index file " + indexName;
   if (range.given)
-    result += " for Paths" + rangeNumber(range.start) + "to" + rangeNumber(range.end);
+    result += " for Paths" + signedNumber(range.start) + "to" + signedNumber(range.end);
   host.printLine(result);
   return kExitOk;
 }

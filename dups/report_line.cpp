@@ -47,7 +47,7 @@ std::string reportLine(const std::string& label, uint32_t fileNumber,
     line += kLabelEnd;
   }
   line += kFileNumberText;
-  line += trimLeft(formatCount(fileNumber, 6));
+  line += trimmedCount(fileNumber, 6);
   padTo(line, (labelled ? kLabelledNameColumn : kPlainNameColumn) -
                   static_cast<int>(kIsText.size()));
   line += kIsText;

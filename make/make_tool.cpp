@@ -32,7 +32,7 @@ const ToolInfo kMakeTool = {"VORLA-MAKE", "Vorla-Make Version 1.00   (12/12/26)"
 namespace {
 
 std::string count(uint64_t value) {
-  return trimLeft(formatCount(static_cast<int64_t>(value), 8));
+  return trimmedCount(static_cast<int64_t>(value), 8);
 }
 
 // The folders of a path list: every line but blank ones, "%" lines (the

@@ -6,6 +6,7 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/index_check.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -28,42 +29,12 @@ constexpr std::string_view kHelp[] = {
 // 16-bit numbers in the tools that read it.
 constexpr int64_t kMaxGroupSize = 32767;
 
-const char* const kGroupLabels[kGroupCount] = {
-    "<", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z+"};
-
 struct Input {
   IndexSlot slot;
   std::unique_ptr<File> file;
 };
 
-std::string count8(int64_t value) { return trimLeft(formatCount(value, 8)); }
-
-// The group-wise copy trusts the header: letter starts that decrease or
-// pass the count, or a count the file cannot hold, would make a broken
-// output, so such an input is refused.
-bool checkInput(const IndexSlot& slot, Failure* failure) {
-  const IndexInfo& info = slot.info;
-  *failure = Failure::of("merge", slot.fileName, "");
-  if (info.fileLength < kHeaderSize) {
-    failure->reason = "it is too short to be an index file";
-    return false;
-  }
-  for (int g = 0; g < kGroupCount; ++g) {
-    if (info.bounds[g] > info.bounds[g + 1]) {
-      failure->reason = "its letter starts are out of order";
-      return false;
-    }
-  }
-  // How many of its bytes are records and how many paths nobody can tell,
-  // so no number of records held is given.
-  if (info.fileLength < pathTableOffset(info.header.count)) {
-    failure->reason = "its header counts " + count8(info.header.count) +
-                      " files, more than the file holds";
-    return false;
-  }
-  return true;
-}
+std::string count8(int64_t value) { return trimmedCount(value, 8); }
 
 // What the output's header fields can hold.
 bool checkLimits(const IndexInfo& a, const IndexInfo& b, const std::string& outputName,
@@ -201,8 +172,13 @@ int runMerg(Host& host, const std::string& tail) {
                            Failure::of(in.file ? "read" : "open", in.slot.fileName, err));
     }
   }
-  if (!checkInput(inputs[0].slot, &failure) || !checkInput(inputs[1].slot, &failure) ||
-      !checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure))
+  // The group-wise copy trusts the header: a damaged input would make a
+  // broken output.
+  for (const Input& in : inputs) {
+    failure = checkWholeIndex(in.slot.info, in.slot.fileName, "merge", LetterStarts::kInOrder);
+    if (failure.failed()) return reportFailure(host, kMergTool, failure);
+  }
+  if (!checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure))
     return reportFailure(host, kMergTool, failure);
   uint64_t required = inputs[0].slot.info.fileLength + inputs[1].slot.info.fileLength - kHeaderSize;
   if (!checkDiskSpace(host, outputName, required, " required,")) return kExitFailure;

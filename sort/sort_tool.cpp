@@ -7,6 +7,7 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/index_check.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -22,24 +23,6 @@ constexpr std::string_view kHelp[] = {
 // The size of one element of the work array, as the tool reports it.
 constexpr int64_t kArrayElementSize = 16;
 constexpr size_t kCopyChunk = 1 << 16;
-
-// A count the file cannot hold would have the sorter write records that
-// were never there; such an index is refused and left as it is.
-bool checkWholeIndex(Host& host, const IndexSlot& slot) {
-  const IndexInfo& info = slot.info;
-  if (info.fileLength < kHeaderSize) {
-    host.printLine("\"" + slot.fileName + "\" is too short to be an index file!");
-    return false;
-  }
-  if (info.fileLength < pathTableOffset(info.header.count)) {
-    host.printLine("\"" + slot.fileName + "\" is damaged: it holds " +
-                   trimLeft(formatCount(recordsInFile(info), 6)) + " of the " +
-                   trimLeft(formatCount(info.header.count, 6)) +
-                   " files its header counts!");
-    return false;
-  }
-  return true;
-}
 
 // Header and records in one read.
 Failure readFront(File& index, const std::string& name, uint32_t count,
@@ -102,7 +85,8 @@ int runSort(Host& host, const std::string& tail) {
   slot.fileName = indexName;
   if (!index || !readIndexInfo(*index, &slot.info, &err))
     return reportFailure(host, kSortTool, Failure::of(index ? "read" : "open", indexName, err));
-  if (!checkWholeIndex(host, slot)) return kExitFailure;
+  if (Failure f = checkWholeIndex(slot.info, indexName, "sort", LetterStarts::kAnyOrder); f.failed())
+    return reportFailure(host, kSortTool, f);
 
   uint32_t count = slot.info.header.count;
   host.printLine("Array Size: " + formatCount(count * kArrayElementSize, 8) + " Bytes.");
