@@ -47,8 +47,7 @@ bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
       *err = "file ended early";
       return false;
     }
-    for (size_t at = 0; at < chunk.size(); at += kPathEntrySize)
-      chunk[at] = static_cast<uint8_t>(mark);
+    stampDriveLetters(chunk.data(), static_cast<size_t>(n), mark);
     if (!file->writeAt(offset, chunk.data(), chunk.size(), err)) return false;
     offset += chunk.size();
     done += n;

@@ -85,6 +85,9 @@ PackedName packedNameFrom(const std::string& elevenBytes);
 // The path as shown and compared: trailing bytes 0 to 32 and 127 dropped.
 std::string pathText(const PathEntry& path);
 PathEntry pathEntryFrom(const std::string& text);  // NUL-filled, cut at 64
+// A path's drive is its first byte ("C" of "C:\FILES\"); this sets it in
+// `count` encoded path entries that follow one another from `entries`.
+void stampDriveLetters(uint8_t* entries, size_t count, char letter);
 
 // Whole path records after the file records, as a reader computes them:
 // (length - 128 - 13 * count) / 64, truncated toward zero. Zero or less

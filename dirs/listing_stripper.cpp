@@ -32,23 +32,6 @@ StrippedListing stripListing(std::string_view bytes, const HeldNames& held) {
   return out;
 }
 
-namespace {
-
-// One file written whole under a temporary name; commit() renames it over
-// its final name.
-struct PendingFile {
-  explicit PendingFile(Host& host, std::string name)
-      : name(std::move(name)), file(host) {}
-  bool write(const std::string& bytes, std::string* err) {
-    return file.begin(name, err) &&
-           (bytes.empty() || file.file().writeAt(0, bytes.data(), bytes.size(), err));
-  }
-  std::string name;
-  ReplacementFile file;
-};
-
-}  // namespace
-
 Failure stripListingFile(Host& host, const std::string& name,
                          const StripOptions& options, const HeldNames& held) {
   if (!openForReadingTest(host, name)) return notFound(host, name);
@@ -81,24 +64,25 @@ Failure stripListingFile(Host& host, const std::string& name,
   // Written in full before anything is renamed; the listing is replaced
   // last, so a failure never loses its dropped lines or its backup.
   struct Step {
-    std::unique_ptr<PendingFile> file;
+    std::string name;
     const std::string* bytes;
+    std::unique_ptr<ReplacementFile> file;
   };
   std::vector<Step> steps;
-  if (options.keepBackup)
-    steps.push_back({std::make_unique<PendingFile>(host, addDefaultExtension(name, "BAK")), &bytes});
+  if (options.keepBackup) steps.push_back({addDefaultExtension(name, "BAK"), &bytes, nullptr});
   if (options.writeMissing)
-    steps.push_back({std::make_unique<PendingFile>(host, addDefaultExtension(name, "DEL")),
-                     &result.missing});
-  steps.push_back({std::make_unique<PendingFile>(host, name), &result.kept});
+    steps.push_back({addDefaultExtension(name, "DEL"), &result.missing, nullptr});
+  steps.push_back({name, &result.kept, nullptr});
 
   for (Step& step : steps) {
-    if (!step.file->write(*step.bytes, &err))
-      return Failure::of("write", step.file->name, err);
+    step.file = std::make_unique<ReplacementFile>(host);
+    const std::string& text = *step.bytes;
+    if (!step.file->begin(step.name, &err) ||
+        (!text.empty() && !step.file->file().writeAt(0, text.data(), text.size(), &err)))
+      return Failure::of("write", step.name, err);
   }
   for (Step& step : steps) {
-    if (!step.file->file.commit(&err))
-      return Failure::of("replace", step.file->name, err);
+    if (!step.file->commit(&err)) return Failure::of("replace", step.name, err);
   }
   // The listing is stripped through a name of our own, so a working file
   // of its name left by an earlier run or tool would stay; a stripped

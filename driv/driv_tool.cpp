@@ -86,10 +86,10 @@ int runDriv(Host& host, const std::string& tail) {
       return reportFailure(host, kDrivTool, Failure::of("read", indexName,
                                                         err.empty() ? "file ended early" : err));
     }
-    if (!letter.empty())
-      for (int32_t k = std::max(range.start, 1); k <= range.end; ++k)
-        table[size_t{kPathEntrySize} * static_cast<size_t>(k - 1)] =
-            static_cast<uint8_t>(letter[0]);
+    int32_t first = std::max(range.start, 1);
+    if (!letter.empty() && first <= range.end)
+      stampDriveLetters(table.data() + size_t{kPathEntrySize} * static_cast<size_t>(first - 1),
+                        static_cast<size_t>(range.end - first + 1), letter[0]);
     if (!file->writeAt(offset, table.data(), table.size(), &err))
       return reportFailure(host, kDrivTool, Failure::of("write", indexName, err));
   }
