@@ -23,10 +23,10 @@ CdromConfig parseCdromConfig(std::string_view bytes) {
   } else if (first == 'A' || first == 'a') {
     config.placement = IndexPlacement::kAfterFirstRun;
   }
-  config.furtherListCount = static_cast<int16_t>(numericValue(line(6)));
-  if (config.furtherListCount >= 0) {
+  int16_t furtherLists = static_cast<int16_t>(numericValue(line(6)));
+  if (furtherLists >= 0) {
     config.pathLists.push_back(line(5));
-    for (int j = 1; j <= config.furtherListCount; ++j)
+    for (int j = 1; j <= furtherLists; ++j)
       config.pathLists.push_back(line(6 + static_cast<size_t>(j)));
   }
   return config;

@@ -37,8 +37,8 @@ struct CdromConfig {
   std::string onlineTemplatePath;
   std::string offlineTemplatePath;
   IndexPlacement placement = IndexPlacement::kEnd;
-  int16_t furtherListCount = 0;  // N; negative means no list at all
-  // Entry 0 is the main list, then the N further lists; empty when N < 0.
+  // Entry 0 is the main list, then the N further lists of line 6; empty
+  // when N is negative.
   std::vector<std::string> pathLists;
 };
 

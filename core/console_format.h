@@ -1,4 +1,4 @@
-// Numbers, zoned columns and file masks as every tool prints and uses them.
+// Numbers and zoned columns as every tool prints them.
 #ifndef VORLA_CORE_CONSOLE_FORMAT_H_
 #define VORLA_CORE_CONSOLE_FORMAT_H_
 
@@ -23,16 +23,6 @@ std::string signedNumber(int64_t value);
 // Prints the text, then ends the line when the column passed 69, or else
 // pads with blanks to the next multiple of 14 (a full 14 when already on one).
 void printZoned(Host& host, const std::string& text);
-
-struct FileMask {
-  std::string display;  // 12 characters, "????????.???"
-  PackedName packed{};  // the stored-name form; "?" matches any byte
-};
-
-// A DOS file name with "*" and "?" as a mask: FOO gives "FOO     .???",
-// *.ZIP gives "????????.ZIP", the empty word matches everything.
-FileMask packFileMask(const std::string& word);
-bool matchPackedName(const PackedName& mask, const PackedName& name);
 
 }  // namespace vorla
 

@@ -14,14 +14,9 @@ std::string breakdownLabel(int group) {
 
 }  // namespace
 
-bool loadIndexSummary(Host& host, File& file, IndexSlot* slot,
-                      SummaryForm form, std::string* err,
-                      const std::string& displayMask) {
-  if (!readIndexInfo(file, &slot->info, err) ||
-      !readPathTable(file, slot->info, &slot->paths, err))
-    return false;
-  printSummaryBlock(host, *slot, form, displayMask);
-  return true;
+bool readIndexSlot(File& file, IndexSlot* slot, std::string* err) {
+  return readIndexInfo(file, &slot->info, err) &&
+         readPathTable(file, slot->info, &slot->paths, err);
 }
 
 void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,

@@ -72,8 +72,8 @@ Failure openIndex(Host& host, const DupsSettings& settings, const std::string& n
   index->file = file->get();
   index->slot.fileName = name;
   SummaryForm form = settings.quiet ? SummaryForm::kNone : SummaryForm::kFull;
-  if (!loadIndexSummary(host, **file, &index->slot, form, &err))
-    return Failure::of("read", name, err);
+  if (!readIndexSlot(**file, &index->slot, &err)) return Failure::of("read", name, err);
+  printSummaryBlock(host, index->slot, form);
   return Failure::none();
 }
 

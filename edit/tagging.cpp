@@ -8,6 +8,7 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/file_mask.h"
 #include "core/index_file.h"
 #include "dups/close_match.h"
 #include "edit/edit_field.h"

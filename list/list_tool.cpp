@@ -2,6 +2,7 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/file_mask.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -33,8 +34,9 @@ int runList(Host& host, const std::string& tail) {
   IndexSlot slot;
   slot.fileName = indexName;
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kWithSearchMask;
-  if (!file || !loadIndexSummary(host, *file, &slot, form, &err, mask.display))
+  if (!file || !readIndexSlot(*file, &slot, &err))
     return reportFailure(host, kListTool, Failure::of("read", indexName, err));
+  printSummaryBlock(host, slot, form, mask.display);
 
   // A mask with a fixed first byte is searched in that byte's group only.
   const LetterBounds& bounds = slot.info.bounds;

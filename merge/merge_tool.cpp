@@ -167,10 +167,11 @@ int runMerg(Host& host, const std::string& tail) {
   for (Input& in : inputs) {
     std::string err;
     in.file = openFile(host, in.slot.fileName, OpenMode::kRead, &err);
-    if (!in.file || !loadIndexSummary(host, *in.file, &in.slot, form, &err)) {
+    if (!in.file || !readIndexSlot(*in.file, &in.slot, &err)) {
       return reportFailure(host, kMergTool,
                            Failure::of(in.file ? "read" : "open", in.slot.fileName, err));
     }
+    printSummaryBlock(host, in.slot, form);
   }
   // The group-wise copy trusts the header: a damaged input would make a
   // broken output.
@@ -192,10 +193,11 @@ int runMerg(Host& host, const std::string& tail) {
     IndexSlot output;
     output.fileName = outputName;
     std::unique_ptr<File> file = openFile(host, outputName, OpenMode::kRead, &err);
-    if (!file || !loadIndexSummary(host, *file, &output, form, &err)) {
+    if (!file || !readIndexSlot(*file, &output, &err)) {
       return reportFailure(host, kMergTool,
                            Failure::of(file ? "read" : "open", outputName, err));
     }
+    printSummaryBlock(host, output, form);
   }
   return kExitOk;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cdrom/rset_tool.h"
-#include "cdrom/test_tool.h"
+#include "cdrom/status_tool.h"
 #include "dirs/dirs_tool.h"
 #include "driv/driv_tool.h"
 #include "dups/dups_tool.h"
@@ -43,7 +43,7 @@ TEST(ToolStartTest, BannerAndHelpOfEveryTool) {
       {kDupsTool, runDups, "/C /I", "VORLA-DUPS - No Index File Specified!", 22},
       {kDrivTool, runDriv, ".BAK C", "VORLA-DRIV - No Index File Specified!", 12},
       {kRsetTool, runRset, "", "VORLA-RSET - no configuration file specified!", 8},
-      {kTestTool, runTest, ".CFG OUT.TXT", "VORLA-TEST - no configuration file specified!", 10},
+      {kStatusTool, runStatus, ".CFG OUT.TXT", "VORLA-TEST - no configuration file specified!", 10},
       {kDirsTool, runDirs, "", "VORLA-DIRS - No Index File Specified!\r\n"
                                "VORLA-DIRS - No Dir File Specified!\r\n", 12},
       {kMakeTool, runMake, "/S", "VORLA-MAKE - No Path List Specified!", 8},

@@ -1,4 +1,4 @@
-#include "cdrom/test_tool.h"
+#include "cdrom/status_tool.h"
 
 #include "cdrom/cdrom_config.h"
 #include "core/command_line.h"
@@ -59,7 +59,7 @@ void writeDiscLines(Host& host, DiscList& discs, int32_t discNumber,
 
 }  // namespace
 
-const ToolInfo kTestTool = {"VORLA-TEST", "Vorla-Test Version 1.00   (07/03/93)",
+const ToolInfo kStatusTool = {"VORLA-TEST", "Vorla-Test Version 1.00   (07/03/93)",
                             "   Report CD-Rom ONLINE/OFFLINE Status to Users", kHelp};
 
 std::string fillTemplateLine(std::string_view line, std::string_view discName) {
@@ -69,8 +69,8 @@ std::string fillTemplateLine(std::string_view line, std::string_view discName) {
   return filled;
 }
 
-int runTest(Host& host, const std::string& tail) {
-  CommandLine line = startTool(host, kTestTool, tail).line;
+int runStatus(Host& host, const std::string& tail) {
+  CommandLine line = startTool(host, kStatusTool, tail).line;
   std::string configName;
   bool named = takeFileName(line, "CFG", &configName);
   std::string outputName = nextWord(line);
@@ -78,16 +78,16 @@ int runTest(Host& host, const std::string& tail) {
   int32_t discNumber =
       numberWord.empty() ? kEveryDisc : static_cast<int16_t>(numericValue(numberWord));
 
-  if (!named) return showHelp(host, kTestTool);
+  if (!named) return showHelp(host, kStatusTool);
   if (outputName.empty()) {
-    reportFailure(host, kTestTool,
+    reportFailure(host, kStatusTool,
                   Failure::of("write", "the status page", "no output file named"));
     return kExitUsage;
   }
   CdromConfig config;
   std::string listBytes;
   if (Failure f = loadConfigAndDiscList(host, configName, &config, &listBytes); f.failed())
-    return reportFailure(host, kTestTool, f);
+    return reportFailure(host, kStatusTool, f);
   DiscList discs(std::move(listBytes));
 
   // A page written over one of the files it is made from would destroy it.
@@ -98,7 +98,7 @@ int runTest(Host& host, const std::string& tail) {
       {dataFileName(host, config.offlineTemplatePath), "a template"}};
   for (const auto& [name, what] : inputs) {
     if (!name.empty() && sameFile(host, outputName, name)) {
-      return reportFailure(host, kTestTool,
+      return reportFailure(host, kStatusTool,
                            Failure::of("write", outputName, std::string("it is ") + what));
     }
   }
@@ -108,24 +108,24 @@ int runTest(Host& host, const std::string& tail) {
   ReplacementFile page(host);
   std::string err;
   if (!page.begin(outputName, &err))
-    return reportFailure(host, kTestTool, Failure::of("create", outputName, err));
+    return reportFailure(host, kStatusTool, Failure::of("create", outputName, err));
   int status = kExitOk;
   {
     BufferedWriter out(page.file(), 0);
     if (discNumber > 0) {
       Failure failure = writeDiscPage(host, discs, discNumber, config, out);
-      if (failure.failed()) status = reportFailure(host, kTestTool, failure);
+      if (failure.failed()) status = reportFailure(host, kStatusTool, failure);
     } else {
       writeDiscLines(host, discs, discNumber, out);
     }
     if (!out.flush()) {
-      reportFailure(host, kTestTool, Failure::of("write", outputName, out.error()));
+      reportFailure(host, kStatusTool, Failure::of("write", outputName, out.error()));
       page.abandon();
       return kExitFailure;
     }
   }
   if (!page.commit(&err))
-    return reportFailure(host, kTestTool, Failure::of("write", outputName, err));
+    return reportFailure(host, kStatusTool, Failure::of("write", outputName, err));
   host.endLine();
   return status;
 }
