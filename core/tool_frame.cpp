@@ -1,7 +1,5 @@
 #include "core/tool_frame.h"
 
-#include <cstdlib>
-
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "platform/dos_files.h"
@@ -112,7 +110,7 @@ bool checkDiskSpace(Host& host, const std::string& name, uint64_t required,
 int runToolMain(int argc, char** argv, const ToolInfo& tool, ToolFunction run) {
   PosixFileSystem fs;
   StdConsole console;
-  Host host(fs, console, parseDriveMap(std::getenv("VORLA_DRIVES")));
+  Host host(fs, console, drivesFromEnvironment());
   int status = run(host, commandTail(argc, argv));
   console.flushOut();
   if (!console.outputOk()) {

@@ -1,7 +1,5 @@
 #include "platform/dos_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
@@ -375,7 +373,7 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
     file_ = fs.open(tempPath_, OpenMode::kCreate, err);
   } else {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      tempPath_ = prefix + ".vorla-" + std::to_string(::getpid()) + "-" +
+      tempPath_ = prefix + ".vorla-" + fs.processTag() + "-" +
                   std::to_string(attempt) + ".tmp";
       int code = 0;
       file_ = fs.openWithCode(tempPath_, OpenMode::kCreateNew, err, &code);

@@ -103,6 +103,9 @@ class FileSystem {
   virtual bool isReadOnly(const std::string&, std::string*) { return false; }
   // Makes a rename in `folder` survive a power loss.
   virtual bool syncFolder(const std::string&, std::string*) { return true; }
+  // Part of a temporary file's name that no other process running on this
+  // host uses at the same time (the process id).
+  virtual std::string processTag() { return "0"; }
   // A temporary file that the process removes when a signal ends it.
   virtual void holdTemporary(const std::string&) {}
   virtual void releaseTemporary(const std::string&) {}

@@ -105,6 +105,8 @@ bool readOnlyFile(const std::string& path, std::string* why, bool followLink) {
 
 }  // namespace
 
+std::string PosixFileSystem::processTag() { return std::to_string(::getpid()); }
+
 std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
                                             OpenMode mode, std::string* err) {
   int code = 0;

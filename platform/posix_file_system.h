@@ -8,6 +8,7 @@ namespace vorla {
 
 class PosixFileSystem : public FileSystem {
  public:
+  std::string processTag() override;
   std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
                                      std::string* err, int* code) override;
   std::unique_ptr<File> open(const std::string& path, OpenMode mode,
