@@ -82,6 +82,8 @@ class FileSystem {
   // As open(), with the system's error number (errno's values, EEXIST for
   // kCreateNew on a name taken) beside its text, so that no caller has to
   // compare texts, which the locale may translate. 0 where none is known.
+  // The default calls open(); a host that has numbers gives them here and
+  // makes open() call this, so a wrapper overriding open() overrides this too.
   virtual std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
                                              std::string* err, int* code) {
     std::unique_ptr<File> file = open(path, mode, err);
