@@ -23,10 +23,10 @@ CdromConfig parseCdromConfig(std::string_view bytes) {
   } else if (first == 'A' || first == 'a') {
     config.placement = IndexPlacement::kAfterFirstRun;
   }
-  config.furtherListCount = static_cast<int16_t>(numericValue(line(6)));
-  if (config.furtherListCount >= 0) {
+  int16_t furtherLists = static_cast<int16_t>(numericValue(line(6)));
+  if (furtherLists >= 0) {
     config.pathLists.push_back(line(5));
-    for (int j = 1; j <= config.furtherListCount; ++j)
+    for (int j = 1; j <= furtherLists; ++j)
       config.pathLists.push_back(line(6 + static_cast<size_t>(j)));
   }
   return config;
@@ -71,29 +71,18 @@ int findDiscDrive(Host& host, const std::string& driveLetters,
   return 0;
 }
 
-bool loadConfigAndDiscList(Host& host, std::string_view toolName,
-                           const std::string& configName, CdromConfig* config,
-                           std::string* discListBytes) {
-  if (!openForReadingTest(host, configName)) {
-    reportNotFound(host, toolName, configName);
-    return false;
-  }
+Failure loadConfigAndDiscList(Host& host, const std::string& configName,
+                              CdromConfig* config, std::string* discListBytes) {
+  if (!openForReadingTest(host, configName)) return notFound(host, configName);
   std::string err;
-  if (!readCdromConfig(host, configName, config, &err)) {
-    host.reportFailure(toolName, "read", configName, err);
-    return false;
-  }
+  if (!readCdromConfig(host, configName, config, &err))
+    return Failure::of("read", configName, err);
   // Names in the configuration are data: they stay on the drives.
   std::string discList = dataFileName(host, config->discListPath);
-  if (!openForReadingTest(host, discList)) {
-    reportNotFound(host, toolName, config->discListPath);
-    return false;
-  }
-  if (!readFileBytes(host, discList, discListBytes, &err)) {
-    host.reportFailure(toolName, "read", config->discListPath, err);
-    return false;
-  }
-  return true;
+  if (!openForReadingTest(host, discList)) return notFound(host, config->discListPath);
+  if (!readFileBytes(host, discList, discListBytes, &err))
+    return Failure::of("read", config->discListPath, err);
+  return Failure::none();
 }
 
 }  // namespace vorla

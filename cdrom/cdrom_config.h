@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/text_file.h"
 #include "platform/host.h"
 
@@ -36,8 +37,8 @@ struct CdromConfig {
   std::string onlineTemplatePath;
   std::string offlineTemplatePath;
   IndexPlacement placement = IndexPlacement::kEnd;
-  int16_t furtherListCount = 0;  // N; negative means no list at all
-  // Entry 0 is the main list, then the N further lists; empty when N < 0.
+  // Entry 0 is the main list, then the N further lists of line 6; empty
+  // when N is negative.
   std::vector<std::string> pathLists;
 };
 
@@ -47,11 +48,9 @@ bool readCdromConfig(Host& host, const std::string& name, CdromConfig* config,
                      std::string* err);
 
 // How both tools start: the configuration, then the disc list it names,
-// with the not-found line for either or a failure report. False ends the
-// tool with status 1.
-bool loadConfigAndDiscList(Host& host, std::string_view toolName,
-                           const std::string& configName, CdromConfig* config,
-                           std::string* discListBytes);
+// with the not-found line for either. A failure ends the tool with status 1.
+Failure loadConfigAndDiscList(Host& host, const std::string& configName,
+                              CdromConfig* config, std::string* discListBytes);
 
 struct DiscRecord {
   std::string discName;

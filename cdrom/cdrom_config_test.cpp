@@ -14,23 +14,22 @@ TEST(CdromConfigTest, LinesTakenWholeWithEveryLineEnd) {
     const char* name;
     std::string bytes;
     IndexPlacement placement;
-    int16_t n;
     Lists lists;
   } cases[] = {
       {"CR LF", "D.LST\r\nON.TPL\r\nOFF.TPL\r\na\r\nmain.lst \r\n2\r\nP1\r\nP2\r\nP3\r\n",
-       IndexPlacement::kAfterFirstRun, 2, {"main.lst ", "P1", "P2"}},
-      {"CR only", "D.LST\rON.TPL\rOFF.TPL\rYes\rMAIN\r1\rP1", IndexPlacement::kTop, 1,
+       IndexPlacement::kAfterFirstRun, {"main.lst ", "P1", "P2"}},
+      {"CR only", "D.LST\rON.TPL\rOFF.TPL\rYes\rMAIN\r1\rP1", IndexPlacement::kTop,
        {"MAIN", "P1"}},
       {"LF only", "D.LST\nON.TPL\nOFF.TPL\nyes\nMAIN\n 1 list\nP1\n", IndexPlacement::kTop,
-       1, {"MAIN", "P1"}},
-      {"three lines", "D.LST\r\nON.TPL\r\nOFF.TPL\r\n", IndexPlacement::kEnd, 0, {""}},
+       {"MAIN", "P1"}},
+      {"three lines", "D.LST\r\nON.TPL\r\nOFF.TPL\r\n", IndexPlacement::kEnd, {""}},
       {"Ctrl-Z ends the data", "D.LST\r\nON.TPL\r\nOFF.TPL\r\nA\r\nMAIN\r\n\x1a" "2\r\nP1\r\n",
-       IndexPlacement::kAfterFirstRun, 0, {"MAIN"}},
-      {"N not a number", "D.LST\nON.TPL\nOFF.TPL\nN\nMAIN\nx\nP1\n", IndexPlacement::kEnd, 0,
+       IndexPlacement::kAfterFirstRun, {"MAIN"}},
+      {"N not a number", "D.LST\nON.TPL\nOFF.TPL\nN\nMAIN\nx\nP1\n", IndexPlacement::kEnd,
        {"MAIN"}},
       {"N negative: no list", "D.LST\nON.TPL\nOFF.TPL\n\nMAIN\n-1\nP1\n", IndexPlacement::kEnd,
-       -1, {}},
-      {"N beyond the file", "D.LST\nON.TPL\nOFF.TPL\n\nMAIN\n3\nP1\n", IndexPlacement::kEnd, 3,
+       {}},
+      {"N beyond the file", "D.LST\nON.TPL\nOFF.TPL\n\nMAIN\n3\nP1\n", IndexPlacement::kEnd,
        {"MAIN", "P1", "", ""}},
   };
   for (const Case& c : cases) {
@@ -40,7 +39,6 @@ TEST(CdromConfigTest, LinesTakenWholeWithEveryLineEnd) {
     EXPECT_EQ("ON.TPL", config.onlineTemplatePath);
     EXPECT_EQ("OFF.TPL", config.offlineTemplatePath);
     EXPECT_EQ(c.placement, config.placement);
-    EXPECT_EQ(c.n, config.furtherListCount);
     EXPECT_EQ(c.lists, config.pathLists);
   }
   CdromConfig empty = parseCdromConfig("");

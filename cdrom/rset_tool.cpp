@@ -9,9 +9,18 @@
 
 namespace vorla {
 
-const ToolInfo kRsetTool = {
-    "VORLA-RSET", "Vorla-RSet Version 1.20   (09/19/93)",
-    "   Set Active CD-Roms and Drives in PCBoard File Indexes"};
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-RSET - no configuration file specified!", "",
+    "Syntax: VORLA-RSET ConfigFile  [/Q]", "",
+    "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.", "",
+    "[/Q] supresses the header info from the output.", ""};
+
+}  // namespace
+
+const ToolInfo kRsetTool = {"VORLA-RSET", "Vorla-RSet Version 1.20   (09/19/93)",
+                            "   Set Active CD-Roms and Drives in PCBoard File Indexes", kHelp};
 
 namespace {
 
@@ -38,8 +47,7 @@ bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
       *err = "file ended early";
       return false;
     }
-    for (size_t at = 0; at < chunk.size(); at += kPathEntrySize)
-      chunk[at] = static_cast<uint8_t>(mark);
+    stampDriveLetters(chunk.data(), static_cast<size_t>(n), mark);
     if (!file->writeAt(offset, chunk.data(), chunk.size(), err)) return false;
     offset += chunk.size();
     done += n;
@@ -83,51 +91,40 @@ namespace {
 
 // The new text goes to the list's BAK-named file, is flushed, and that file
 // is renamed over the list: at every moment the list exists whole, old or
-// new. False after a report on standard error.
-bool replacePathList(Host& host, const std::string& shown,
-                     const std::string& list,
-                     const std::vector<DiscState>& discs,
-                     IndexPlacement placement, int listNumber) {
+// new.
+Failure replacePathList(Host& host, const std::string& shown,
+                        const std::string& list,
+                        const std::vector<DiscState>& discs,
+                        IndexPlacement placement, int listNumber) {
   std::string bak = addDefaultExtension(list, "BAK");
   std::string err;
-  if (sameFile(host, list, bak)) {
-    host.reportFailure(kRsetTool.name, "rewrite", shown,
-                       "the list is its own BAK-named file " + bak);
-    return false;
-  }
+  if (sameFile(host, list, bak))
+    return Failure::of("rewrite", shown, "the list is its own BAK-named file " + bak);
   std::string oldText;
-  if (!readFileBytes(host, list, &oldText, &err)) {
-    host.reportFailure(kRsetTool.name, "read", shown, err);
-    return false;
-  }
+  if (!readFileBytes(host, list, &oldText, &err))
+    return Failure::of("read", shown, err);
   std::string newText = rewritePathList(oldText, discs, placement, listNumber);
 
   std::string shownBak = addDefaultExtension(shown, "BAK");
   std::string listPath;
-  if (resolveName(host, list, &listPath, &err) && host.fs().isReadOnly(listPath, &err)) {
-    host.reportFailure(kRsetTool.name, "write", shown, err);
-    return false;
-  }
+  if (resolveName(host, list, &listPath, &err) && host.fs().isReadOnly(listPath, &err))
+    return Failure::of("write", shown, err);
   ReplacementFile file(host);
   file.setWorkingExtension("BAK");
-  if (!file.begin(list, &err)) {
-    host.reportFailure(kRsetTool.name, "create", shownBak, err);
-    return false;
-  }
+  if (!file.begin(list, &err))
+    return Failure::of("create", shownBak, err);
   // An unfinished or unrenamed BAK-named file goes: half a list helps nobody.
   if (!file.file().writeAt(0, newText.data(), newText.size(), &err) ||
       !file.file().sync(&err)) {
     file.abandon();
-    host.reportFailure(kRsetTool.name, "write", shownBak, err);
-    return false;
+    return Failure::of("write", shownBak, err);
   }
   if (!file.commit(&err)) {
     file.abandon();
-    host.reportFailure(kRsetTool.name, "rename", shownBak, err);
-    return false;
+    return Failure::of("rename", shownBak, err);
   }
   host.printLine(shown + " adjusted.");
-  return true;
+  return Failure::none();
 }
 
 // What a path list must never be: rewriting it as one would destroy it.
@@ -145,22 +142,13 @@ const char* protectedInput(Host& host, const std::string& list,
 }  // namespace
 
 int runRset(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kRsetTool);
-  std::string configName = addDefaultExtension(nextWord(line), "CFG");
-  if (configName == ".CFG") {
-    printHelp(host,
-              {"VORLA-RSET - no configuration file specified!", "",
-               "Syntax: VORLA-RSET ConfigFile  [/Q]", "",
-               "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.", "",
-               "[/Q] supresses the header info from the output.", ""});
-    return kExitUsage;
-  }
+  CommandLine line = startTool(host, kRsetTool, tail).line;
+  std::string configName;
+  if (!takeFileName(line, "CFG", &configName)) return showHelp(host, kRsetTool);
   CdromConfig config;
   std::string listBytes;
-  if (!loadConfigAndDiscList(host, kRsetTool.name, configName, &config, &listBytes))
-    return kExitFailure;
+  if (Failure f = loadConfigAndDiscList(host, configName, &config, &listBytes); f.failed())
+    return reportFailure(host, kRsetTool, f);
 
   int status = kExitOk;
   DiscList discList(std::move(listBytes));
@@ -178,8 +166,7 @@ int runRset(Host& host, const std::string& tail) {
     if (openForReadingTest(host, index)) {
       std::string err;
       if (!markIndexDrive(host, index, mark, &err)) {
-        host.reportFailure(kRsetTool.name, "write", record.indexPath, err);
-        status = kExitFailure;
+        status = reportFailure(host, kRsetTool, Failure::of("write", record.indexPath, err));
       }
     } else {
       host.printLine("Missing Index File: " + record.indexPath);
@@ -200,12 +187,12 @@ int runRset(Host& host, const std::string& tail) {
     std::string list = dataFileName(host, shown);
     if (!openForReadingTest(host, list)) continue;
     if (const char* why = protectedInput(host, list, configName, discListName, discIndexes)) {
-      host.reportFailure(kRsetTool.name, "rewrite", shown, why);
-      status = kExitFailure;
+      status = reportFailure(host, kRsetTool, Failure::of("rewrite", shown, why));
       continue;
     }
-    if (!replacePathList(host, shown, list, discs, config.placement, static_cast<int>(j)))
-      status = kExitFailure;
+    Failure failure =
+        replacePathList(host, shown, list, discs, config.placement, static_cast<int>(j));
+    if (failure.failed()) status = reportFailure(host, kRsetTool, failure);
   }
   return status;
 }

@@ -45,6 +45,13 @@ size_t removeSwitch(CommandLine& line, std::string_view switchText) {
   return at + 1;
 }
 
+bool takeFileName(CommandLine& line, std::string_view extension, std::string* name) {
+  std::string word = nextWord(line);
+  *name = addDefaultExtension(word, extension);
+  bool hasFolder = word.find_first_of("\\/:") != std::string::npos;
+  return hasFolder || (!word.empty() && word[0] != '.');
+}
+
 std::string addDefaultExtension(std::string_view name,
                                 std::string_view extension) {
   size_t lastStart = name.find_last_of("\\/:");

@@ -31,7 +31,15 @@ size_t removeSwitch(CommandLine& line, std::string_view switchText);
 
 // Replaces the extension of the last path component, or adds one: MAIN and
 // MAIN.BAK give MAIN.IDX, C:\PCB.2\MAIN gives C:\PCB.2\MAIN.IDX, and an
-// empty name gives ".IDX", which is how "no name given" is seen.
+// empty name gives ".IDX".
+// The next word as a file name with the default extension. False when it
+// names no file: no word is left, or the word has no name before its dot
+// ("." or ".IDX"), which DOS reads as no name either.
+bool takeFileName(CommandLine& line, std::string_view extension, std::string* name);
+inline bool takeIndexName(CommandLine& line, std::string* name) {
+  return takeFileName(line, "IDX", name);
+}
+
 std::string addDefaultExtension(std::string_view name,
                                 std::string_view extension);
 

@@ -41,6 +41,25 @@ TEST(CommandLineTest, AddDefaultExtension) {
     EXPECT_EQ(c.result, addDefaultExtension(c.name, "IDX")) << c.name;
 }
 
+// A word with no name before its dot names no file, as an empty word.
+TEST(CommandLineTest, TakeIndexNameSaysWhenNoneIsGiven) {
+  struct Case {
+    const char* tail;
+    bool named;
+    const char* name;
+  } cases[] = {
+      {"", false, ".IDX"},       {".", false, ".IDX"},     {".BAK", false, ".IDX"},
+      {"MAIN", true, "MAIN.IDX"}, {"A.", true, "A.IDX"},   {"C:", true, "C:.IDX"},
+      {"\\.", true, "\\.IDX"},   {"..\\X", true, "..\\X.IDX"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = makeCommandLine(c.tail);
+    std::string name;
+    EXPECT_EQ(c.named, takeIndexName(line, &name)) << c.tail;
+    EXPECT_EQ(c.name, name) << c.tail;
+  }
+}
+
 TEST(CommandLineTest, NumericValue) {
   EXPECT_EQ(35, numericValue("35"));
   EXPECT_EQ(-5, numericValue("  -5x"));

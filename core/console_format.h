@@ -1,4 +1,4 @@
-// Numbers, zoned columns and file masks as every tool prints and uses them.
+// Numbers and zoned columns as every tool prints them.
 #ifndef VORLA_CORE_CONSOLE_FORMAT_H_
 #define VORLA_CORE_CONSOLE_FORMAT_H_
 
@@ -14,20 +14,15 @@ namespace vorla {
 // long shows as "%" and its last width - 1 characters (123456 -> "%3,456").
 std::string formatCount(int64_t value, int width);
 std::string trimLeft(const std::string& text);
+// A count with its commas and no leading blanks: formatCount's digits, or
+// its "%" form when the number is wider than `width`.
+std::string trimmedCount(int64_t value, int width);
+// " 35 " or "-5 ": a sign place, the digits and a blank.
+std::string signedNumber(int64_t value);
 
 // Prints the text, then ends the line when the column passed 69, or else
 // pads with blanks to the next multiple of 14 (a full 14 when already on one).
 void printZoned(Host& host, const std::string& text);
-
-struct FileMask {
-  std::string display;  // 12 characters, "????????.???"
-  PackedName packed{};  // the stored-name form; "?" matches any byte
-};
-
-// A DOS file name with "*" and "?" as a mask: FOO gives "FOO     .???",
-// *.ZIP gives "????????.ZIP", the empty word matches everything.
-FileMask packFileMask(const std::string& word);
-bool matchPackedName(const PackedName& mask, const PackedName& name);
 
 }  // namespace vorla
 

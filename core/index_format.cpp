@@ -6,6 +6,14 @@
 
 namespace vorla {
 
+const char* const kGroupLabels[kGroupCount] = {
+    "<", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z+"};
+
+void stampDriveLetters(uint8_t* entries, size_t count, char letter) {
+  for (size_t k = 0; k < count; ++k) entries[k * kPathEntrySize] = static_cast<uint8_t>(letter);
+}
+
 int letterIndex(uint8_t firstByte) {
   return std::clamp(static_cast<int>(firstByte) - 64, 0, kLetterCount);
 }

@@ -43,6 +43,9 @@ constexpr int kPathEntrySize = 64;
 constexpr uint32_t kMaxFileCount = 65535;
 constexpr int32_t kMaxPathCount = 32768;  // path numbers are signed 16-bit
 
+// What the tools call each letter group: "<" (before A), "A" to "Y", "Z+".
+extern const char* const kGroupLabels[kGroupCount];
+
 using PackedName = std::array<uint8_t, kPackedNameSize>;
 
 struct FileEntry {
@@ -86,6 +89,9 @@ std::string pathText(const PathEntry& path);
 size_t pathTextLength(const PathEntry& path);
 std::string_view pathView(const PathEntry& path);  // the same bytes, in place
 PathEntry pathEntryFrom(const std::string& text);  // NUL-filled, cut at 64
+// A path's drive is its first byte ("C" of "C:\FILES\"); this sets it in
+// `count` encoded path entries that follow one another from `entries`.
+void stampDriveLetters(uint8_t* entries, size_t count, char letter);
 
 // Whole path records after the file records, as a reader computes them:
 // (length - 128 - 13 * count) / 64, truncated toward zero. Zero or less

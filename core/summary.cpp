@@ -8,33 +8,30 @@
 namespace vorla {
 namespace {
 
-const char* const kGroupLabels[kGroupCount] = {
-    "<A:", " A:", " B:", " C:", " D:", " E:", " F:", " G:", " H:",
-    " I:", " J:", " K:", " L:", " M:", " N:", " O:", " P:", " Q:",
-    " R:", " S:", " T:", " U:", " V:", " W:", " X:", " Y:", "Z+:"};
+// The breakdown's label: two places and a colon; the group before A is "<A".
+std::string breakdownLabel(int group) {
+  std::string label = group == 0 ? "<A" : kGroupLabels[group];
+  if (label.size() < 2) label.insert(0, " ");
+  return label + ":";
+}
 
 }  // namespace
 
-bool loadIndexSummary(Host& host, File& file, IndexSlot* slot,
-                      SummaryForm form, std::string* err,
-                      const std::string& displayMask) {
-  if (!readIndexInfo(file, &slot->info, err) ||
-      !readPathTable(file, slot->info, &slot->paths, err))
-    return false;
-  printSummaryBlock(host, *slot, form, displayMask);
-  return true;
+bool readIndexSlot(File& file, IndexSlot* slot, std::string* err) {
+  return readIndexInfo(file, &slot->info, err) &&
+         readPathTable(file, slot->info, &slot->paths, err);
 }
 
 void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
                        const std::string& displayMask) {
   if (form == SummaryForm::kNone) return;
-  host.printLine("There are " + trimLeft(formatCount(slot.info.header.count, 6)) +
+  host.printLine("There are " + trimmedCount(slot.info.header.count, 6) +
                  " files stored in the file index:  " + slot.fileName);
   if (form == SummaryForm::kFilesOnly) {
     host.endLine();
     return;
   }
-  std::string paths = "There are " + trimLeft(formatCount(slot.info.pathCount, 6));
+  std::string paths = "There are " + trimmedCount(slot.info.pathCount, 6);
   if (form == SummaryForm::kWithSearchMask)
     host.printLine(paths + " paths.      SearchMask:  " + displayMask);
   else
@@ -43,7 +40,7 @@ void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
   host.printLine("An alphabetical breakdown is as follows:");
   const LetterBounds& b = slot.info.bounds;
   for (int g = 0; g < kGroupCount; ++g) {
-    host.print(kGroupLabels[g]);
+    host.print(breakdownLabel(g));
     int64_t size = static_cast<int64_t>(b[g + 1]) - static_cast<int64_t>(b[g]);
     printZoned(host, formatCount(size, 6));
   }
@@ -125,7 +122,7 @@ void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,
     host.print(padded + ": ");
   }
   host.print("File # ");
-  printZoned(host, trimLeft(formatCount(fileNumber, 6)));
+  printZoned(host, trimmedCount(fileNumber, 6));
   host.print("is " + displayName(name) + " in path ");
   host.printLine(path ? pathText(*path) : std::string());
 }

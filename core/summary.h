@@ -27,10 +27,8 @@ enum class SummaryForm {
 };
 
 // Reads header, letter bounds and path table of the open index into the
-// slot, then prints the block in `form`.
-bool loadIndexSummary(Host& host, File& file, IndexSlot* slot,
-                      SummaryForm form, std::string* err,
-                      const std::string& displayMask = {});
+// slot.
+bool readIndexSlot(File& file, IndexSlot* slot, std::string* err);
 void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
                        const std::string& displayMask = {});
 

@@ -27,7 +27,8 @@ std::string summaryOf(const std::string& bytes, SummaryForm form,
   auto file = m.fs.open("/x.idx", OpenMode::kRead, &err);
   IndexSlot slot;
   slot.fileName = "X.IDX";
-  EXPECT_TRUE(loadIndexSummary(m.host, *file, &slot, form, &err, mask));
+  EXPECT_TRUE(readIndexSlot(*file, &slot, &err));
+  printSummaryBlock(m.host, slot, form, mask);
   return m.console.out;
 }
 

@@ -24,6 +24,28 @@ void printHelp(Host& host, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) host.printLine(line);
 }
 
+void printHelp(Host& host, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) host.printLine(line);
+}
+
+int showHelp(Host& host, const ToolInfo& tool) {
+  printHelp(host, tool.help);
+  return kExitUsage;
+}
+
+bool takeQuietSwitch(Host& host, const ToolInfo& tool, CommandLine& line) {
+  bool quiet = removeSwitch(line, "/Q") != 0;
+  if (!quiet) printBanner(host, tool);
+  return quiet;
+}
+
+ToolStart startTool(Host& host, const ToolInfo& tool, const std::string& tail) {
+  ToolStart start;
+  start.line = makeCommandLine(tail);
+  start.quiet = takeQuietSwitch(host, tool, start.line);
+  return start;
+}
+
 bool openForReadingTest(Host& host, const std::string& name) {
   std::string cut = name.substr(0, 79);
   return !cut.empty() && fileExists(host, cut);
@@ -33,16 +55,24 @@ void printNotFound(Host& host, const std::string& name) {
   host.printLine("\"" + name + "\" not found!");
 }
 
-bool reportNotFound(Host& host, std::string_view tool, const std::string& name) {
-  printNotFound(host, name);
-  std::string reason;
-  if (!unreadableFile(host, name.substr(0, 79), &reason)) return false;
-  host.reportFailure(tool, "read", name, reason);
-  return true;
+Failure findInput(Host& host, const std::string& name) {
+  return openForReadingTest(host, name) ? Failure::none() : notFound(host, name);
 }
 
-Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
-                           const std::string& name) {
+Failure notFound(Host& host, const std::string& name) {
+  printNotFound(host, name);
+  std::string reason;
+  if (!unreadableFile(host, name.substr(0, 79), &reason)) return Failure::alreadyShown();
+  return Failure::of("read", name, reason);
+}
+
+int reportFailure(Host& host, const ToolInfo& tool, const Failure& failure) {
+  if (!failure.shown)
+    host.reportFailure(tool.name, failure.action, failure.name, failure.reason);
+  return kExitFailure;
+}
+
+Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure) {
   if (!openForReadingTest(host, name)) return Overwrite::kProceed;
   host.print("\"" + name + "\" exists!  Overwrite it (Y/N) ? ");
   for (;;) {
@@ -58,7 +88,7 @@ Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
       std::string path, err;
       if (resolveName(host, name, &path, &err) &&
           host.fs().isReadOnly(path, &err)) {
-        host.reportFailure(tool.name, "replace", name, err);
+        *failure = Failure::of("replace", name, err);
         return Overwrite::kFailed;
       }
       return Overwrite::kProceed;
@@ -93,8 +123,9 @@ int runToolMain(int argc, char** argv, const ToolInfo& tool, ToolFunction run) {
   int status = run(host, commandTail(static_cast<int>(pointers.size()), pointers.data()));
   console.flushOut();
   if (!console.outputOk()) {
-    host.reportFailure(tool.name, "write", "standard output", console.outputError());
-    if (status == kExitOk) status = kExitFailure;
+    int failed = reportFailure(
+        host, tool, Failure::of("write", "standard output", console.outputError()));
+    if (status == kExitOk) status = failed;
   }
   return status;
 }

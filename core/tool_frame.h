@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/command_line.h"
+#include "core/failure.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -22,29 +25,51 @@ struct ToolInfo {
   std::string_view name;         // "VORLA-LIST", used in messages
   std::string_view title;        // "Vorla-List Version 1.10   (12/01/92)"
   std::string_view description;  // "   List entries in a ..."
+  // The help text shown when the command line names no file: one item a
+  // line, an empty item an empty line.
+  std::span<const std::string_view> help = {};
 };
 
 void printBanner(Host& host, const ToolInfo& tool);
 // Each item is one line; an empty item is an empty line.
 void printHelp(Host& host, std::initializer_list<std::string_view> lines);
+void printHelp(Host& host, std::span<const std::string_view> lines);
+// The tool's help text; gives status 2.
+int showHelp(Host& host, const ToolInfo& tool);
+
+// How every command-line tool starts: the command tail as DOS reads it,
+// /Q taken out of it, and the banner unless /Q was there.
+struct ToolStart {
+  CommandLine line;
+  bool quiet = false;
+};
+ToolStart startTool(Host& host, const ToolInfo& tool, const std::string& tail);
+// For a tool that takes switches of its own before /Q: /Q out of the line,
+// and the banner unless it was there. True for /Q.
+bool takeQuietSwitch(Host& host, const ToolInfo& tool, CommandLine& line);
 
 // True when the name (cut to 79 characters) is a regular file that opens
 // for reading. Wildcards are not expanded.
 bool openForReadingTest(Host& host, const std::string& name);
 void printNotFound(Host& host, const std::string& name);
-// The "not found!" line, and for a file that exists but cannot be read, a
-// report of the system's reason on standard error (true then).
-bool reportNotFound(Host& host, std::string_view tool, const std::string& name);
+// None when the name is a file that opens for reading; else notFound().
+Failure findInput(Host& host, const std::string& name);
+// Prints the "not found!" line; the failure is the system's reason to read
+// for a file that exists but cannot be read, else already shown.
+Failure notFound(Host& host, const std::string& name);
+
+// The one place a failure is reported: "TOOL: cannot ACTION NAME: REASON"
+// on standard error, unless the tool already showed it. Gives status 1.
+int reportFailure(Host& host, const ToolInfo& tool, const Failure& failure);
 
 // On Y nothing is deleted: the writer replaces the old file only once the
 // new one is complete, so a refusal or failure after Y keeps it.
 enum class Overwrite {
   kProceed,  // no such file, or Y
   kDeclined, // N, or the input ended: the tool stops with status 0
-  kFailed,   // Y, but the file is read-only (reported): status 1
+  kFailed,   // Y, but the file is read-only (in *failure): status 1
 };
-Overwrite confirmOverwrite(Host& host, const ToolInfo& tool,
-                           const std::string& name);
+Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure);
 
 // False, after the "Not enough Disk Space" lines, when fewer than
 // `required` bytes are free where the file would lie.

@@ -44,7 +44,9 @@ TEST(ConfirmOverwriteTest, KeysAndOutcomes) {
   for (const Case& c : cases) {
     testing::MemoryHost m({}, c.keys);
     m.fs.addFile("/OUT.IDX", "x");
-    EXPECT_EQ(c.result, confirmOverwrite(m.host, kTool, "/OUT.IDX")) << c.keys;
+    Failure failure;
+    EXPECT_EQ(c.result, confirmOverwrite(m.host, "/OUT.IDX", &failure)) << c.keys;
+    EXPECT_FALSE(failure.failed());
     EXPECT_EQ(std::string("\"/OUT.IDX\" exists!  Overwrite it (Y/N) ? ") +
                   c.answer + "\r\n",
               m.console.out);
@@ -54,13 +56,24 @@ TEST(ConfirmOverwriteTest, KeysAndOutcomes) {
   testing::MemoryHost ro({}, "y");
   ro.fs.addFile("/OUT.IDX", "x");
   ro.fs.setReadOnly("/OUT.IDX", true);
-  EXPECT_EQ(Overwrite::kFailed, confirmOverwrite(ro.host, kTool, "/OUT.IDX"));
+  Failure failure;
+  EXPECT_EQ(Overwrite::kFailed, confirmOverwrite(ro.host, "/OUT.IDX", &failure));
   EXPECT_EQ("x", ro.fs.contents("/OUT.IDX"));
-  EXPECT_NE(std::string::npos, ro.console.err.find("cannot replace /OUT.IDX: Permission denied"))
-      << ro.console.err;
+  EXPECT_EQ("cannot replace /OUT.IDX: Permission denied", failure.text());
+  EXPECT_EQ("", ro.console.err);
   testing::MemoryHost none;
-  EXPECT_EQ(Overwrite::kProceed, confirmOverwrite(none.host, kTool, "/NEW.IDX"));
+  EXPECT_EQ(Overwrite::kProceed, confirmOverwrite(none.host, "/NEW.IDX", &failure));
   EXPECT_EQ("", none.console.out);
+}
+
+TEST(ReportFailureTest, OnceAndOnlyWhenNotShown) {
+  testing::MemoryHost m;
+  EXPECT_EQ(kExitFailure,
+            reportFailure(m.host, kTool, Failure::of("write", "A.IDX", "Disk full", 28)));
+  EXPECT_EQ(kExitFailure, reportFailure(m.host, kTool, Failure::alreadyShown()));
+  EXPECT_EQ("VORLA-TEST: cannot write A.IDX: Disk full\n", m.console.err);
+  EXPECT_FALSE(Failure::none().failed());
+  EXPECT_TRUE(Failure::alreadyShown().failed());
 }
 
 TEST(CheckDiskSpaceTest, EqualIsEnoughAndMessageLayout) {

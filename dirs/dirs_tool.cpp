@@ -7,9 +7,22 @@
 
 namespace vorla {
 
-const ToolInfo kDirsTool = {
-    "VORLA-DIRS", "Vorla-Dirs Version 1.00   (07/22/93)",
-    "   Strip files not found in an .IDX from a DIR listing."};
+namespace {
+
+// After a line for each name missing.
+constexpr std::string_view kHelp[] = {
+    "", "Syntax: VORLA-DIRS [@]indexname[.IDX]  [@]dirfile.ext [/Q] [/M]", "",
+    "Where indexname[.IDX] is the name of the index file to check.",
+    " and [dirfile.ext] is the text file to strip.",
+    " Either may be a file containing a list of files if preceeded by '@'", "",
+    "[/Q] supresses the header info from the output.", "",
+    "[/M] write missing files to seperate file.", "",
+    "[/B] rename origional file as .BAK istead of deleting it."};
+
+}  // namespace
+
+const ToolInfo kDirsTool = {"VORLA-DIRS", "Vorla-Dirs Version 1.00   (07/22/93)",
+                            "   Strip files not found in an .IDX from a DIR listing.", kHelp};
 
 namespace {
 
@@ -29,19 +42,6 @@ Argument takeArgument(CommandLine& line) {
     arg.name.erase(0, 1);
   }
   return arg;
-}
-
-void printSyntax(Host& host, bool noIndex, bool noListing) {
-  if (noIndex) host.printLine("VORLA-DIRS - No Index File Specified!");
-  if (noListing) host.printLine("VORLA-DIRS - No Dir File Specified!");
-  printHelp(host,
-            {"", "Syntax: VORLA-DIRS [@]indexname[.IDX]  [@]dirfile.ext [/Q] [/M]", "",
-             "Where indexname[.IDX] is the name of the index file to check.",
-             " and [dirfile.ext] is the text file to strip.",
-             " Either may be a file containing a list of files if preceeded by '@'", "",
-             "[/Q] supresses the header info from the output.", "",
-             "[/M] write missing files to seperate file.", "",
-             "[/B] rename origional file as .BAK istead of deleting it."});
 }
 
 // The names of a list, in order; empty items (blank lines) name nothing.
@@ -73,9 +73,7 @@ const char* protectedInput(Host& host, const std::string& listing,
 
 int runDirs(Host& host, const std::string& tail) {
   if (host.console().stdoutIsTerminal()) host.console().writeOut(kClearScreen);
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kDirsTool);
+  CommandLine line = startTool(host, kDirsTool, tail).line;
   StripOptions options;
   options.writeMissing = removeSwitch(line, "/M") != 0;
   options.keepBackup = removeSwitch(line, "/B") != 0;
@@ -83,19 +81,15 @@ int runDirs(Host& host, const std::string& tail) {
   Argument listing = takeArgument(line);
 
   if (index.name.empty() || listing.name.empty()) {
-    printSyntax(host, index.name.empty(), listing.name.empty());
-    return kExitUsage;
+    if (index.name.empty()) host.printLine("VORLA-DIRS - No Index File Specified!");
+    if (listing.name.empty()) host.printLine("VORLA-DIRS - No Dir File Specified!");
+    return showHelp(host, kDirsTool);
   }
   std::string indexTested =
       index.isList ? index.name : addDefaultExtension(index.name, "IDX");
-  if (!openForReadingTest(host, indexTested)) {
-    reportNotFound(host, kDirsTool.name, indexTested);
-    return kExitFailure;
-  }
-  if (!openForReadingTest(host, listing.name)) {
-    reportNotFound(host, kDirsTool.name, listing.name);
-    return kExitFailure;
-  }
+  Failure failure = findInput(host, indexTested);
+  if (!failure.failed()) failure = findInput(host, listing.name);
+  if (failure.failed()) return reportFailure(host, kDirsTool, failure);
 
   // Every index is read before any listing is touched: an index that
   // exists but cannot be read would make the run strip lines it holds.
@@ -104,26 +98,19 @@ int runDirs(Host& host, const std::string& tail) {
   if (!index.isList) {
     indexNames.push_back(index.name);
   } else if (!readNameList(host, index.name, &indexNames, &err)) {
-    host.reportFailure(kDirsTool.name, "read", index.name, err);
-    return kExitFailure;
+    return reportFailure(host, kDirsTool, Failure::of("read", index.name, err));
   }
   HeldNames held;
   std::vector<std::string> searched;
   for (const std::string& name : indexNames) {
     std::string indexName;
-    switch (addIndexByName(host, name, &held, &indexName, &err)) {
-      case IndexOpen::kOpened:
-        searched.push_back(indexName);
-        break;
-      case IndexOpen::kNotFound:  // an index of a list contributes nothing
-        if (!index.isList) {
-          reportNotFound(host, kDirsTool.name, indexName);
-          return kExitFailure;
-        }
-        break;
-      case IndexOpen::kFailed:
-        host.reportFailure(kDirsTool.name, "read", indexName, err);
-        return kExitFailure;
+    failure = Failure::none();
+    if (addIndexByName(host, name, &held, &indexName, &failure)) {
+      searched.push_back(indexName);
+    } else if (failure.failed()) {
+      return reportFailure(host, kDirsTool, failure);
+    } else if (!index.isList) {  // an index of a list contributes nothing
+      return reportFailure(host, kDirsTool, notFound(host, indexName));
     }
   }
   held.seal();
@@ -132,19 +119,16 @@ int runDirs(Host& host, const std::string& tail) {
   if (!listing.isList) {
     listingNames.push_back(listing.name);
   } else if (!readNameList(host, listing.name, &listingNames, &err)) {
-    host.reportFailure(kDirsTool.name, "read", listing.name, err);
-    return kExitFailure;
+    return reportFailure(host, kDirsTool, Failure::of("read", listing.name, err));
   }
   int status = kExitOk;
   for (const std::string& name : listingNames) {
     host.printLine("Dir File: " + name);
-    if (const char* why = protectedInput(host, name, searched, index, listing)) {
-      host.reportFailure(kDirsTool.name, "strip", name, why);
-      status = kExitFailure;
-      continue;
-    }
-    if (stripListingFile(host, name, options, held) != StripResult::kDone)
-      status = kExitFailure;
+    if (const char* why = protectedInput(host, name, searched, index, listing))
+      failure = Failure::of("strip", name, why);
+    else
+      failure = stripListingFile(host, name, options, held);
+    if (failure.failed()) status = reportFailure(host, kDirsTool, failure);
   }
   return status;
 }

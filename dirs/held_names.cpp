@@ -122,16 +122,19 @@ bool HeldNames::holds(const PackedName& key) const {
   return std::binary_search(names_.begin(), names_.end(), key, NameLess());
 }
 
-IndexOpen addIndexByName(Host& host, const std::string& name, HeldNames* held,
-                         std::string* indexName, std::string* err) {
+bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
+                    std::string* indexName, Failure* failure) {
   *indexName = addDefaultExtension(name, "IDX");
-  std::string path;
-  if (!resolveName(host, *indexName, &path, err) ||
+  std::string path, err;
+  if (!resolveName(host, *indexName, &path, &err) ||
       host.fs().kindOf(path) != EntryKind::kFile)
-    return IndexOpen::kNotFound;
-  std::unique_ptr<File> file = host.fs().open(path, OpenMode::kRead, err);
-  if (!file || !held->addIndex(*file, err)) return IndexOpen::kFailed;
-  return IndexOpen::kOpened;
+    return false;
+  std::unique_ptr<File> file = host.fs().open(path, OpenMode::kRead, &err);
+  if (!file || !held->addIndex(*file, &err)) {
+    *failure = Failure::of("read", *indexName, err);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vorla

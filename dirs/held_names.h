@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/index_format.h"
+#include "core/failure.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -35,13 +36,11 @@ class HeldNames {
   std::vector<std::vector<PackedName>> runs_;  // each index's, sorted, until seal()
 };
 
-enum class IndexOpen { kOpened, kNotFound, kFailed };
-
 // Gives the name the extension "IDX" (the result goes to *indexName) and,
-// when a file of that name exists, adds its names. kFailed (with the
-// reason) when it exists but cannot be read.
-IndexOpen addIndexByName(Host& host, const std::string& name, HeldNames* held,
-                         std::string* indexName, std::string* err);
+// when a file of that name exists, adds its names. False when there is no
+// such file, or, with *failure set, when it exists but cannot be read.
+bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
+                    std::string* indexName, Failure* failure);
 
 }  // namespace vorla
 

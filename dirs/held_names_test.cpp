@@ -19,9 +19,10 @@ HeldNames heldBy(std::initializer_list<std::string> indexes) {
   HeldNames held;
   int k = 0;
   for (const std::string& bytes : indexes) {
-    std::string name = "I" + std::to_string(k++) + ".IDX", indexName, err;
+    std::string name = "I" + std::to_string(k++) + ".IDX", indexName;
+    Failure failure;
     m.fs.addFile(name, bytes);
-    EXPECT_EQ(IndexOpen::kOpened, addIndexByName(m.host, name, &held, &indexName, &err));
+    EXPECT_TRUE(addIndexByName(m.host, name, &held, &indexName, &failure));
   }
   held.seal();
   return held;
@@ -126,10 +127,11 @@ TEST(HeldNamesTest, ManyIndexesInAndOutOfOrderAgreeWithASet) {
     std::vector<FileEntry> records(next() % 300);
     for (FileEntry& r : records) r.name = randomName();
     for (const FileEntry& r : records) reference.insert(r.name);
-    std::string name = "I" + std::to_string(k), indexName, err;
+    std::string name = "I" + std::to_string(k), indexName;
+    Failure failure;
     m.fs.addFile(name + ".IDX", k % 2 ? testing::buildIndex(records, {})
                                       : testing::buildSortedIndex(records, {}));
-    ASSERT_EQ(IndexOpen::kOpened, addIndexByName(m.host, name, &held, &indexName, &err));
+    ASSERT_TRUE(addIndexByName(m.host, name, &held, &indexName, &failure));
   }
   held.seal();
   EXPECT_EQ(reference.size(), held.size());
@@ -144,14 +146,16 @@ TEST(HeldNamesTest, AddByNameAppliesExtensionAndSkipsWhatIsNotThere) {
   testing::MemoryHost m;
   m.fs.addFile("pcb/cd1.idx", testing::buildSortedIndex({entry("A.ZIP", 0)}, {"C:\\"}));
   m.fs.addDirectory("pcb/CD2.IDX");
-  std::string indexName, err;
+  std::string indexName;
+  Failure failure;
   HeldNames held;
-  EXPECT_EQ(IndexOpen::kOpened, addIndexByName(m.host, "pcb/CD1.BAK", &held, &indexName, &err));
+  EXPECT_TRUE(addIndexByName(m.host, "pcb/CD1.BAK", &held, &indexName, &failure));
   EXPECT_EQ("pcb/CD1.IDX", indexName);
-  EXPECT_EQ(IndexOpen::kNotFound, addIndexByName(m.host, "pcb/cd2", &held, &indexName, &err));
+  EXPECT_FALSE(addIndexByName(m.host, "pcb/cd2", &held, &indexName, &failure));
   EXPECT_EQ("pcb/cd2.IDX", indexName);
-  EXPECT_EQ(IndexOpen::kNotFound, addIndexByName(m.host, "pcb/cd3", &held, &indexName, &err));
-  EXPECT_EQ(IndexOpen::kNotFound, addIndexByName(m.host, "Q:\\CD1", &held, &indexName, &err));
+  EXPECT_FALSE(addIndexByName(m.host, "pcb/cd3", &held, &indexName, &failure));
+  EXPECT_FALSE(addIndexByName(m.host, "Q:\\CD1", &held, &indexName, &failure));
+  EXPECT_FALSE(failure.failed());
   held.seal();
   EXPECT_EQ(1u, held.size());
   EXPECT_TRUE(held.holds(packName("A.ZIP")));

@@ -5,7 +5,7 @@
 #include "core/command_line.h"
 #include "core/text_file.h"
 #include "dirs/dir_listing.h"
-#include "dirs/dirs_tool.h"
+#include "core/tool_frame.h"
 #include "platform/buffered_io.h"
 #include "platform/dos_files.h"
 
@@ -75,12 +75,9 @@ bool copyBytes(File& from, BufferedWriter& to, std::string* err) {
 
 }  // namespace
 
-StripResult stripListingFile(Host& host, const std::string& name,
-                             const StripOptions& options, const HeldNames& held) {
-  if (!openForReadingTest(host, name)) {
-    reportNotFound(host, kDirsTool.name, name);
-    return StripResult::kNotFound;
-  }
+Failure stripListingFile(Host& host, const std::string& name,
+                         const StripOptions& options, const HeldNames& held) {
+  if (!openForReadingTest(host, name)) return notFound(host, name);
   // A listing that its own working name reaches is refused as well, though
   // the stripped listing is built under a temporary name of its own.
   struct Derived {
@@ -94,24 +91,18 @@ StripResult stripListingFile(Host& host, const std::string& name,
   for (const Derived& d : derived) {
     std::string other = addDefaultExtension(name, d.extension);
     if (d.used && sameFile(host, name, other)) {
-      host.reportFailure(kDirsTool.name, "strip", name,
+      return Failure::of("strip", name,
                          std::string("its ") + d.what + " name " + other +
                              " is the listing itself");
-      return StripResult::kRefused;
     }
   }
 
   // A read-only listing is left as it is: the rename would not ask.
   std::string err;
-  if (!openFile(host, name, OpenMode::kReadWrite, &err)) {
-    host.reportFailure(kDirsTool.name, "write", name, err);
-    return StripResult::kFailed;
-  }
+  if (!openFile(host, name, OpenMode::kReadWrite, &err))
+    return Failure::of("write", name, err);
   std::unique_ptr<File> listing = openFile(host, name, OpenMode::kRead, &err);
-  if (!listing) {
-    host.reportFailure(kDirsTool.name, "read", name, err);
-    return StripResult::kFailed;
-  }
+  if (!listing) return Failure::of("read", name, err);
 
   // Written in full before anything is renamed; the listing is replaced
   // last, so a failure never loses its dropped lines or its backup. The
@@ -129,15 +120,10 @@ StripResult stripListingFile(Host& host, const std::string& name,
   PendingFile* kept = steps.emplace_back(Step{std::make_unique<PendingFile>(host, name)}).file.get();
 
   for (Step& step : steps) {
-    if (!step.file->begin(&err)) {
-      host.reportFailure(kDirsTool.name, "write", step.file->name, err);
-      return StripResult::kFailed;
-    }
+    if (!step.file->begin(&err)) return Failure::of("write", step.file->name, err);
   }
-  if (backup && !copyBytes(*listing, *backup->writer, &err)) {
-    host.reportFailure(kDirsTool.name, "read", name, err);
-    return StripResult::kFailed;
-  }
+  if (backup && !copyBytes(*listing, *backup->writer, &err))
+    return Failure::of("read", name, err);
   TextLineReader reader(*listing);
   ListingFilter filter;
   std::string_view line;
@@ -147,21 +133,12 @@ StripResult stripListingFile(Host& host, const std::string& name,
     else if (missing)
       missing->writeLine(line);
   }
-  if (!reader.ok()) {
-    host.reportFailure(kDirsTool.name, "read", name, reader.error());
-    return StripResult::kFailed;
+  if (!reader.ok()) return Failure::of("read", name, reader.error());
+  for (Step& step : steps) {
+    if (!step.file->finish(&err)) return Failure::of("write", step.file->name, err);
   }
   for (Step& step : steps) {
-    if (!step.file->finish(&err)) {
-      host.reportFailure(kDirsTool.name, "write", step.file->name, err);
-      return StripResult::kFailed;
-    }
-  }
-  for (Step& step : steps) {
-    if (!step.file->file.commit(&err)) {
-      host.reportFailure(kDirsTool.name, "replace", step.file->name, err);
-      return StripResult::kFailed;
-    }
+    if (!step.file->file.commit(&err)) return Failure::of("replace", step.file->name, err);
   }
   // The listing is stripped through a name of our own, so a working file
   // of its name left by an earlier run or tool would stay; a stripped
@@ -169,11 +146,9 @@ StripResult stripListingFile(Host& host, const std::string& name,
   std::string working = addDefaultExtension(name, "$$$"), workingPath;
   if (resolveName(host, working, &workingPath, &err) &&
       host.fs().kindOf(workingPath) == EntryKind::kFile &&
-      !host.fs().remove(workingPath, &err)) {
-    host.reportFailure(kDirsTool.name, "delete", working, err);
-    return StripResult::kFailed;
-  }
-  return StripResult::kDone;
+      !host.fs().remove(workingPath, &err))
+    return Failure::of("delete", working, err);
+  return Failure::none();
 }
 
 }  // namespace vorla

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
 #include "dirs/held_names.h"
 #include "platform/host.h"
 
@@ -38,15 +39,10 @@ struct StripOptions {
   bool keepBackup = false;    // /B
 };
 
-enum class StripResult {
-  kDone,
-  kNotFound,  // the "not found!" line was printed
-  kRefused,   // a derived name is the listing itself; reported, untouched
-  kFailed,    // a read, write or rename failed; reported
-};
-
 // Strips the listing of that name in place and writes its derived files.
-StripResult stripListingFile(Host& host, const std::string& name,
+// A listing that is not there gets its "not found!" line; one whose derived
+// name is the listing itself is refused untouched.
+Failure stripListingFile(Host& host, const std::string& name,
                              const StripOptions& options, const HeldNames& held);
 
 }  // namespace vorla

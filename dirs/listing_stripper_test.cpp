@@ -33,8 +33,9 @@ HeldNames indexesOf(const std::string& bytes) {
   testing::MemoryHost m;
   m.fs.addFile("MAIN.IDX", bytes);
   HeldNames held;
-  std::string indexName, err;
-  EXPECT_EQ(IndexOpen::kOpened, addIndexByName(m.host, "MAIN", &held, &indexName, &err));
+  std::string indexName;
+  Failure failure;
+  EXPECT_TRUE(addIndexByName(m.host, "MAIN", &held, &indexName, &failure));
   held.seal();
   return held;
 }
@@ -111,7 +112,7 @@ class StripFileTest : public ::testing::Test {
     m.fs.addFile("pcb/files.dir", listing);
     indexes = indexesOf(mainIndex());
   }
-  StripResult strip(const std::string& name, bool missing, bool backup) {
+  Failure strip(const std::string& name, bool missing, bool backup) {
     StripOptions options;
     options.writeMissing = missing;
     options.keepBackup = backup;
@@ -127,14 +128,14 @@ class StripFileTest : public ::testing::Test {
 };
 
 TEST_F(StripFileTest, PlainRunLeavesOnlyTheListing) {
-  EXPECT_EQ(StripResult::kDone, strip("PCB\\FILES.DIR", false, false));
+  EXPECT_FALSE(strip("PCB\\FILES.DIR", false, false).failed());
   EXPECT_EQ(kept, m.fs.contents("pcb/files.dir"));
   EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
   EXPECT_EQ("", m.console.out + m.console.err);
 }
 
 TEST_F(StripFileTest, MissingFilesAndBackup) {
-  EXPECT_EQ(StripResult::kDone, strip("PCB\\FILES.DIR", true, true));
+  EXPECT_FALSE(strip("PCB\\FILES.DIR", true, true).failed());
   EXPECT_EQ(kept, m.fs.contents("pcb/files.dir"));
   EXPECT_EQ(missing, m.fs.contents("pcb/FILES.DEL"));
   EXPECT_EQ(listing, m.fs.contents("pcb/FILES.BAK"));
@@ -142,7 +143,7 @@ TEST_F(StripFileTest, MissingFilesAndBackup) {
 
   // Again: nothing missing now gives an empty DEL file; the old backup is
   // replaced by the listing as it was before this run.
-  EXPECT_EQ(StripResult::kDone, strip("pcb/FILES.DIR", true, true));
+  EXPECT_FALSE(strip("pcb/FILES.DIR", true, true).failed());
   EXPECT_EQ("", m.fs.contents("pcb/FILES.DEL"));
   EXPECT_EQ(kept, m.fs.contents("pcb/FILES.BAK"));
   EXPECT_EQ(kept, m.fs.contents("pcb/files.dir"));
@@ -150,7 +151,7 @@ TEST_F(StripFileTest, MissingFilesAndBackup) {
 
 TEST_F(StripFileTest, ListingWithoutExtension) {
   m.fs.addFile("DIR1", listing);
-  EXPECT_EQ(StripResult::kDone, strip("DIR1", true, true));
+  EXPECT_FALSE(strip("DIR1", true, true).failed());
   EXPECT_EQ(missing, m.fs.contents("DIR1.DEL"));
   EXPECT_EQ(listing, m.fs.contents("DIR1.BAK"));
   EXPECT_EQ(kept, m.fs.contents("DIR1"));
@@ -171,46 +172,41 @@ TEST_F(StripFileTest, DerivedNameThatIsTheListingIsRefused) {
     h.fs.addFile(c.file, listing);
     StripOptions options{c.missing, c.backup};
     std::string name = upperCaseAscii(c.file);
-    EXPECT_EQ(StripResult::kRefused, stripListingFile(h.host, name, options, indexes));
-    EXPECT_EQ("VORLA-DIRS: cannot strip " + name + ": " + c.reason +
-                  " is the listing itself\n",
-              h.console.err);
+    EXPECT_EQ("cannot strip " + name + ": " + c.reason + " is the listing itself",
+              stripListingFile(h.host, name, options, indexes).text());
     EXPECT_EQ(listing, h.fs.contents(c.file));
     EXPECT_EQ(1u, h.fs.fileNames().size());
   }
   // The same names without the switch that derives them are stripped.
   m.fs.addFile("FILES.DEL", listing);
-  EXPECT_EQ(StripResult::kDone, strip("FILES.DEL", false, true));
+  EXPECT_FALSE(strip("FILES.DEL", false, true).failed());
   EXPECT_EQ(kept, m.fs.contents("FILES.DEL"));
 }
 
 TEST_F(StripFileTest, FailuresLeaveTheListingWhole) {
   m.fs.failWritesAfter = 10;
-  EXPECT_EQ(StripResult::kFailed, strip("PCB\\FILES.DIR", true, true));
-  EXPECT_EQ("VORLA-DIRS: cannot write PCB\\FILES.BAK: No space left on device\n",
-            m.console.err);
+  EXPECT_EQ("cannot write PCB\\FILES.BAK: No space left on device",
+            strip("PCB\\FILES.DIR", true, true).text());
   EXPECT_EQ(listing, m.fs.contents("pcb/files.dir"));
   EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
 
-  m.console.err.clear();
   m.fs.failWritesAfter = -1;
   m.fs.failRenames = true;
-  EXPECT_EQ(StripResult::kFailed, strip("PCB\\FILES.DIR", true, false));
-  EXPECT_EQ(0u, m.console.err.find("VORLA-DIRS: cannot replace PCB\\FILES.DEL: "));
+  EXPECT_EQ(0u, strip("PCB\\FILES.DIR", true, false).text().find("cannot replace PCB\\FILES.DEL: "));
   EXPECT_EQ(listing, m.fs.contents("pcb/files.dir"));
   EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
 }
 
 TEST_F(StripFileTest, ReadOnlyListingIsLeftAlone) {
   m.fs.setReadOnly("pcb/files.dir", true);
-  EXPECT_EQ(StripResult::kFailed, strip("PCB\\FILES.DIR", true, true));
-  EXPECT_EQ("VORLA-DIRS: cannot write PCB\\FILES.DIR: Permission denied\n", m.console.err);
+  EXPECT_EQ("cannot write PCB\\FILES.DIR: Permission denied",
+            strip("PCB\\FILES.DIR", true, true).text());
   EXPECT_EQ(listing, m.fs.contents("pcb/files.dir"));
   EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
 }
 
 TEST_F(StripFileTest, ListingThatIsNotThere) {
-  EXPECT_EQ(StripResult::kNotFound, strip("PCB\\NONE.DIR", true, true));
+  EXPECT_TRUE(strip("PCB\\NONE.DIR", true, true).shown);
   EXPECT_EQ("\"PCB\\NONE.DIR\" not found!\r\n", m.console.out);
   EXPECT_EQ((std::set<std::string>{"pcb/files.dir"}), m.fs.fileNames());
 }

@@ -1,15 +1,21 @@
 #include "driv/driv_tool.h"
 
 #include "core/command_line.h"
+#include "core/console_format.h"
 #include "core/index_file.h"
 
 namespace vorla {
 
-const ToolInfo kDrivTool = {
-    "VORLA-DRIV", "Vorla-Driv Version 2.00   (12/01/92)",
-    "   Set Drive Letter on all paths in a PCBoard 14.5(a) File Index"};
-
 namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-DRIV - No Index File Specified!", "",
+    "Syntax: VORLA-DRIV indexname[.IDX]  DriveLetter  [/Q] [/R:Start-End]", "",
+    "Where indexname[.IDX] is the name of the index file to set.", "",
+    "DriveLetter is the Drive Letter to assign to all paths", "",
+    "[/Q]            supresses the header info from the output.",
+    "[/R:Start-End]  specifies the Starting and Ending Path numbers to change.",
+    "                  Must include '-' and no spaces. Example /R:1-35", ""};
 
 struct PathRange {
   bool given = false;
@@ -43,45 +49,26 @@ PathRange takeRangeSwitch(CommandLine& line) {
   return range;
 }
 
-// " 35 " or "-5 ": a sign place, the digits and a blank.
-std::string rangeNumber(int32_t value) {
-  return (value < 0 ? "-" : " ") +
-         std::to_string(value < 0 ? -static_cast<int64_t>(value) : value) + " ";
-}
-
 }  // namespace
 
-int runDriv(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kDrivTool);
-  PathRange range = takeRangeSwitch(line);
-  std::string indexName = addDefaultExtension(nextWord(line), "IDX");
-  std::string letter = nextWord(line).substr(0, 1);
+const ToolInfo kDrivTool = {
+    "VORLA-DRIV", "Vorla-Driv Version 2.00   (12/01/92)",
+    "   Set Drive Letter on all paths in a PCBoard 14.5(a) File Index", kHelp};
 
-  if (indexName == ".IDX" || !range.valid) {
-    printHelp(host,
-              {"VORLA-DRIV - No Index File Specified!", "",
-               "Syntax: VORLA-DRIV indexname[.IDX]  DriveLetter  [/Q] [/R:Start-End]", "",
-               "Where indexname[.IDX] is the name of the index file to set.", "",
-               "DriveLetter is the Drive Letter to assign to all paths", "",
-               "[/Q]            supresses the header info from the output.",
-               "[/R:Start-End]  specifies the Starting and Ending Path numbers to change.",
-               "                  Must include '-' and no spaces. Example /R:1-35", ""});
-    return kExitUsage;
-  }
-  if (!openForReadingTest(host, indexName)) {
-    reportNotFound(host, kDrivTool.name, indexName);
-    return kExitFailure;
-  }
+int runDriv(Host& host, const std::string& tail) {
+  auto [line, quiet] = startTool(host, kDrivTool, tail);
+  PathRange range = takeRangeSwitch(line);
+  std::string indexName;
+  bool named = takeIndexName(line, &indexName);
+  std::string letter = nextWord(line).substr(0, 1);
+  if (!named || !range.valid) return showHelp(host, kDrivTool);
+  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kDrivTool, f);
 
   std::string err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kReadWrite, &err);
   IndexInfo info;
-  if (!file || !readIndexInfo(*file, &info, &err)) {
-    host.reportFailure(kDrivTool.name, file ? "read" : "open", indexName, err);
-    return kExitFailure;
-  }
+  if (!file || !readIndexInfo(*file, &info, &err))
+    return reportFailure(host, kDrivTool, Failure::of(file ? "read" : "open", indexName, err));
   int32_t n = info.pathCount;
   if (!range.given) {
     range.start = 1;
@@ -96,24 +83,21 @@ int runDriv(Host& host, const std::string& tail) {
     size_t got = 0;
     if (!file->readAt(offset, table.data(), table.size(), &got, &err) ||
         got != table.size()) {
-      host.reportFailure(kDrivTool.name, "read", indexName,
-                         err.empty() ? "file ended early" : err);
-      return kExitFailure;
+      return reportFailure(host, kDrivTool, Failure::of("read", indexName,
+                                                        err.empty() ? "file ended early" : err));
     }
-    if (!letter.empty())
-      for (int32_t k = std::max(range.start, 1); k <= range.end; ++k)
-        table[size_t{kPathEntrySize} * static_cast<size_t>(k - 1)] =
-            static_cast<uint8_t>(letter[0]);
-    if (!file->writeAt(offset, table.data(), table.size(), &err)) {
-      host.reportFailure(kDrivTool.name, "write", indexName, err);
-      return kExitFailure;
-    }
+    int32_t first = std::max(range.start, 1);
+    if (!letter.empty() && first <= range.end)
+      stampDriveLetters(table.data() + size_t{kPathEntrySize} * static_cast<size_t>(first - 1),
+                        static_cast<size_t>(range.end - first + 1), letter[0]);
+    if (!file->writeAt(offset, table.data(), table.size(), &err))
+      return reportFailure(host, kDrivTool, Failure::of("write", indexName, err));
   }
   file.reset();
 
   std::string result = "Drive " + letter + " set on index file " + indexName;
   if (range.given)
-    result += " for Paths" + rangeNumber(range.start) + "to" + rangeNumber(range.end);
+    result += " for Paths" + signedNumber(range.start) + "to" + signedNumber(range.end);
   host.printLine(result);
   return kExitOk;
 }

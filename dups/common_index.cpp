@@ -2,22 +2,22 @@
 
 namespace vorla {
 
-Overwrite prepareCommon(Host& host, const ToolInfo& tool, CommonIndex& common) {
+Overwrite prepareCommon(Host& host, CommonIndex& common, Failure* failure) {
   if (!common.enabled) return Overwrite::kProceed;
-  return confirmOverwrite(host, tool, common.name);
+  return confirmOverwrite(host, common.name, failure);
 }
 
-CreateResult checkSpaceAndCreate(Host& host, CommonIndex& common,
-                                 uint64_t required, std::string* err) {
-  if (!common.enabled) return CreateResult::kCreated;
+Failure checkSpaceAndCreate(Host& host, CommonIndex& common, uint64_t required) {
+  if (!common.enabled) return Failure::none();
   if (!checkDiskSpace(host, common.name, required, " maybe required,"))
-    return CreateResult::kNoSpace;
+    return Failure::alreadyShown();
   common.writer = std::make_unique<IndexWriter>(host);
-  if (!common.writer->begin(common.name, err)) {
+  std::string err;
+  if (!common.writer->begin(common.name, &err)) {
     common.writer.reset();
-    return CreateResult::kFailed;
+    return Failure::of("create", common.name, err);
   }
-  return CreateResult::kCreated;
+  return Failure::none();
 }
 
 void noteGroup(CommonIndex& common, int group) {

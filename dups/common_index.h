@@ -27,13 +27,11 @@ struct CommonIndex {
 };
 
 // One-index mode: the overwrite question for an existing common index.
-Overwrite prepareCommon(Host& host, const ToolInfo& tool, CommonIndex& common);
+Overwrite prepareCommon(Host& host, CommonIndex& common, Failure* failure);
 
-enum class CreateResult { kCreated, kNoSpace, kFailed };
 // The disk-space check with index 1's length as the estimate, then the new
-// file with its 128 NUL bytes. kFailed leaves the reason in *err.
-CreateResult checkSpaceAndCreate(Host& host, CommonIndex& common,
-                                 uint64_t required, std::string* err);
+// file with its 128 NUL bytes. Too little space is shown by the check.
+Failure checkSpaceAndCreate(Host& host, CommonIndex& common, uint64_t required);
 
 void noteGroup(CommonIndex& common, int group);
 void writeCommon(CommonIndex& common, const FileEntry& record);

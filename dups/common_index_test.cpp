@@ -10,7 +10,6 @@ namespace {
 
 using testing::entry;
 
-const ToolInfo kTool = {"VORLA-DUPS", "Title", "   Description"};
 
 TEST(CommonIndexTest, LetterStartsForGroupsWithoutRecords) {
   std::array<int64_t, kGroupCount> starts;
@@ -37,7 +36,7 @@ TEST(CommonIndexTest, WrittenWholeUnderTemporaryNameAndRenamed) {
   common.enabled = true;
   common.name = "COMMON.IDX";
   std::string err;
-  ASSERT_EQ(CreateResult::kCreated, checkSpaceAndCreate(m.host, common, 100, &err));
+  ASSERT_FALSE(checkSpaceAndCreate(m.host, common, 100).failed());
   EXPECT_EQ(5000u, m.fs.contents("COMMON.IDX").size());  // untouched so far
   noteGroup(common, 1);
   writeCommon(common, entry("ARC.ZIP", 1));
@@ -60,14 +59,14 @@ TEST(CommonIndexTest, NoSpaceAndFailuresLeaveNoFile) {
   common.enabled = true;
   common.name = "COMMON.IDX";
   std::string err;
-  EXPECT_EQ(CreateResult::kNoSpace, checkSpaceAndCreate(m.host, common, 1001, &err));
+  EXPECT_TRUE(checkSpaceAndCreate(m.host, common, 1001).shown);
   EXPECT_EQ(testing::crlf({"Not enough Disk Space to create COMMON.IDX!",
                            "   1,001 maybe required,   1,000 free."}),
             m.console.out);
   EXPECT_TRUE(m.fs.fileNames().empty());
 
   // A write that fails is reported and no file is left behind.
-  ASSERT_EQ(CreateResult::kCreated, checkSpaceAndCreate(m.host, common, 1000, &err));
+  ASSERT_FALSE(checkSpaceAndCreate(m.host, common, 1000).failed());
   m.fs.failWritesAfter = 0;
   writeCommon(common, entry("A.ZIP", 0));
   EXPECT_FALSE(finishCommon(common, {pathEntryFrom("C:\\")}, &err));
@@ -76,7 +75,7 @@ TEST(CommonIndexTest, NoSpaceAndFailuresLeaveNoFile) {
 
   // More records than the count can hold: refused, nothing left.
   m.fs.failWritesAfter = -1;
-  ASSERT_EQ(CreateResult::kCreated, checkSpaceAndCreate(m.host, common, 0, &err));
+  ASSERT_FALSE(checkSpaceAndCreate(m.host, common, 0).failed());
   for (uint32_t n = 0; n <= kMaxFileCount; ++n) writeCommon(common, entry("A.ZIP", 0));
   EXPECT_FALSE(finishCommon(common, {}, &err));
   EXPECT_EQ("more than 65,535 matching records", err);
@@ -89,8 +88,9 @@ TEST(CommonIndexTest, DisabledStepsDoNothing) {
   CommonIndex common;
   common.name = "COMMON.IDX";
   std::string err;
-  EXPECT_EQ(Overwrite::kProceed, prepareCommon(m.host, kTool, common));
-  EXPECT_EQ(CreateResult::kCreated, checkSpaceAndCreate(m.host, common, 1, &err));
+  Failure failure;
+  EXPECT_EQ(Overwrite::kProceed, prepareCommon(m.host, common, &failure));
+  EXPECT_FALSE(checkSpaceAndCreate(m.host, common, 1).failed());
   noteGroup(common, 1);
   writeCommon(common, entry("A.ZIP", 0));
   EXPECT_TRUE(finishCommon(common, {}, &err));

@@ -30,8 +30,8 @@ class ReportPrinter {
   std::string line_;
 };
 
-ScanResult readFailure(const IndexSlot& slot, const std::string& error) {
-  return {ScanEnd::kReadFailed, slot.fileName, error};
+Failure readFailure(const IndexSlot& slot, const std::string& error) {
+  return Failure::of("read", slot.fileName, error);
 }
 
 // Records of letter group g by the letter bounds; none where they decrease.
@@ -48,7 +48,7 @@ bool namesMatch(const DupsSettings& settings, const PackedName& x,
   return settings.closeMatch ? isCloseMatch(x, y) : x == y;
 }
 
-ScanResult scanOneIndex(Host& host, const DupsSettings& settings,
+Failure scanOneIndex(Host& host, const DupsSettings& settings,
                         const DupsIndex& index1, CommonIndex& common) {
   const IndexSlot& slot = index1.slot;
   ReportPrinter report(host, settings);
@@ -76,10 +76,10 @@ ScanResult scanOneIndex(Host& host, const DupsSettings& settings,
     }
   }
   if (!reader.ok()) return readFailure(slot, reader.error());
-  return {};
+  return Failure::none();
 }
 
-ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
+Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
                           const DupsIndex& index1, const DupsIndex& index2,
                           CommonIndex& common) {
   const IndexSlot& slot1 = index1.slot;
@@ -129,7 +129,7 @@ ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
           if (settings.kill &&
               killStep(host, settings.killMode, slot1, current, slot2, other) ==
                   KillOutcome::kStop)
-            return {ScanEnd::kStopped, {}, {}};
+            return Failure::none();
           writeCommon(common, other);
           k0 = k;
         } else if (current.name < other.name) {
@@ -145,7 +145,7 @@ ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
     }
     if (!reader.ok()) return readFailure(slot1, reader.error());
   }
-  return {};
+  return Failure::none();
 }
 
 }  // namespace vorla

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/failure.h"
 #include "core/summary.h"
 #include "dups/common_index.h"
 #include "dups/kill_step.h"
@@ -26,20 +27,15 @@ struct DupsIndex {
   File* file = nullptr;
 };
 
-enum class ScanEnd { kDone, kStopped, kReadFailed };
-struct ScanResult {
-  ScanEnd end = ScanEnd::kDone;
-  std::string failedName;  // with kReadFailed
-  std::string error;
-};
-
 // Exact match, or isCloseMatch with /C; x is the record being examined.
 bool namesMatch(const DupsSettings& settings, const PackedName& x,
                 const PackedName& y);
 
-ScanResult scanOneIndex(Host& host, const DupsSettings& settings,
-                        const DupsIndex& index1, CommonIndex& common);
-ScanResult scanTwoIndexes(Host& host, const DupsSettings& settings,
+// A read that fails ends a scan with its failure; Esc at a kill question
+// ends it as done.
+Failure scanOneIndex(Host& host, const DupsSettings& settings,
+                     const DupsIndex& index1, CommonIndex& common);
+Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
                           const DupsIndex& index1, const DupsIndex& index2,
                           CommonIndex& common);
 

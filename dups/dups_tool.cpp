@@ -6,16 +6,37 @@
 
 namespace vorla {
 
-const ToolInfo kDupsTool = {
-    "VORLA-DUPS", "Vorla-Dups Version 2.20   (12/12/92)",
-    "   List duplicate entries in a PCBoard 14.5(a) File Index"};
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-DUPS - No Index File Specified!", "",
+    "Syntax: VORLA-DUPS indexname[.IDX]  [indexname2[.IDX]]  [/Q]  [/I]  [/Kn]  [/C]",
+    "", "Where indexname[.IDX] is the name of the index file to check.", "",
+    "Where [indexname2[.IDX]] is the name of the index file to compare",
+    " against the first.  this is optional", "",
+    "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
+    "[/Q] supresses the header info from the output.", "",
+    "[/I] creates a file called COMMON.IDX containing the Index information",
+    " from the second Index when a file matches from the first index",
+    " or the Index information of DUPS from a single Index", "",
+    "[/Kn] Kill Duplicates. n:1=Prompt on all files",
+    "                         2=Prompt on different size file",
+    "                         3=Don't prompt at all", "",
+    "[/C] Use Close Match instead of Exact Match"};
+
+}  // namespace
+
+const ToolInfo kDupsTool = {"VORLA-DUPS", "Vorla-Dups Version 2.20   (12/12/92)",
+                            "   List duplicate entries in a PCBoard 14.5(a) File Index", kHelp};
 
 namespace {
 
 struct DupsCommand {
   DupsSettings settings;
   std::string index1;
-  std::string index2;  // ".IDX" in one-index mode
+  bool index1Named = false;
+  std::string index2;
+  bool twoIndexes = false;  // else one-index mode
   std::string common;
 };
 
@@ -35,51 +56,25 @@ DupsCommand readCommand(Host& host, const std::string& tail) {
       line.text.push_back(' ');
     }
   }
-  s.quiet = removeSwitch(line, "/Q") != 0;
-  if (!s.quiet) printBanner(host, kDupsTool);
-  command.index1 = addDefaultExtension(nextWord(line), "IDX");
-  command.index2 = addDefaultExtension(nextWord(line), "IDX");
-  command.common = addDefaultExtension(nextWord(line), "IDX");
-  if (command.common == ".IDX") command.common = "COMMON.IDX";
+  s.quiet = takeQuietSwitch(host, kDupsTool, line);
+  command.index1Named = takeIndexName(line, &command.index1);
+  command.twoIndexes = takeIndexName(line, &command.index2);
+  if (!takeIndexName(line, &command.common)) command.common = "COMMON.IDX";
   return command;
 }
 
-void printDupsHelp(Host& host) {
-  printHelp(host,
-            {"VORLA-DUPS - No Index File Specified!", "",
-             "Syntax: VORLA-DUPS indexname[.IDX]  [indexname2[.IDX]]  [/Q]  [/I]  [/Kn]  [/C]",
-             "", "Where indexname[.IDX] is the name of the index file to check.", "",
-             "Where [indexname2[.IDX]] is the name of the index file to compare",
-             " against the first.  this is optional", "",
-             "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
-             "[/Q] supresses the header info from the output.", "",
-             "[/I] creates a file called COMMON.IDX containing the Index information",
-             " from the second Index when a file matches from the first index",
-             " or the Index information of DUPS from a single Index", "",
-             "[/Kn] Kill Duplicates. n:1=Prompt on all files",
-             "                         2=Prompt on different size file",
-             "                         3=Don't prompt at all", "",
-             "[/C] Use Close Match instead of Exact Match"});
-}
-
-int failed(Host& host, const std::string& action, const std::string& name,
-           const std::string& reason) {
-  host.reportFailure(kDupsTool.name, action, name, reason);
-  return kExitFailure;
-}
-
-// Opens an index read-only and loads its summary; 0 or the exit status.
-int openIndex(Host& host, const DupsSettings& settings, const std::string& name,
-              std::unique_ptr<File>* file, DupsIndex* index) {
+// Opens an index read-only and loads its summary.
+Failure openIndex(Host& host, const DupsSettings& settings, const std::string& name,
+                  std::unique_ptr<File>* file, DupsIndex* index) {
   std::string err;
   *file = openFile(host, name, OpenMode::kRead, &err);
-  if (!*file) return failed(host, "open", name, err);
+  if (!*file) return Failure::of("open", name, err);
   index->file = file->get();
   index->slot.fileName = name;
   SummaryForm form = settings.quiet ? SummaryForm::kNone : SummaryForm::kFull;
-  if (!loadIndexSummary(host, **file, &index->slot, form, &err))
-    return failed(host, "read", name, err);
-  return 0;
+  if (!readIndexSlot(**file, &index->slot, &err)) return Failure::of("read", name, err);
+  printSummaryBlock(host, index->slot, form);
+  return Failure::none();
 }
 
 }  // namespace
@@ -87,64 +82,48 @@ int openIndex(Host& host, const DupsSettings& settings, const std::string& name,
 int runDups(Host& host, const std::string& tail) {
   DupsCommand command = readCommand(host, tail);
   const DupsSettings& settings = command.settings;
-  if (command.index1 == ".IDX") {
-    printDupsHelp(host);
-    return kExitUsage;
-  }
-  if (!openForReadingTest(host, command.index1)) {
-    reportNotFound(host, kDupsTool.name, command.index1);
-    return kExitFailure;
-  }
-  const bool twoIndexes = command.index2 != ".IDX";
-  if (twoIndexes && !openForReadingTest(host, command.index2)) {
-    reportNotFound(host, kDupsTool.name, command.index2);
-    return kExitFailure;
-  }
+  if (!command.index1Named) return showHelp(host, kDupsTool);
+  const bool twoIndexes = command.twoIndexes;
+  Failure failure = findInput(host, command.index1);
+  if (!failure.failed() && twoIndexes) failure = findInput(host, command.index2);
+  if (failure.failed()) return reportFailure(host, kDupsTool, failure);
   // The common index must never replace an index it is built from.
   if (settings.makeCommon &&
       (sameFile(host, command.common, command.index1) ||
        (twoIndexes && sameFile(host, command.common, command.index2))))
-    return failed(host, "write", command.common,
-                  "it is one of the indexes to check");
+    return reportFailure(host, kDupsTool,
+                         Failure::of("write", command.common,
+                                     "it is one of the indexes to check"));
 
   CommonIndex common;
   common.enabled = settings.makeCommon;
   common.name = command.common;
   if (!twoIndexes) {
-    Overwrite answer = prepareCommon(host, kDupsTool, common);
+    Overwrite answer = prepareCommon(host, common, &failure);
     if (answer == Overwrite::kDeclined) return kExitOk;
-    if (answer == Overwrite::kFailed) return kExitFailure;
+    if (answer == Overwrite::kFailed) return reportFailure(host, kDupsTool, failure);
   }
 
   std::unique_ptr<File> file1, file2;
   DupsIndex index1, index2;
-  if (int status = openIndex(host, settings, command.index1, &file1, &index1))
-    return status;
-  std::string err;
-  switch (checkSpaceAndCreate(host, common, index1.slot.info.fileLength, &err)) {
-    case CreateResult::kCreated: break;
-    case CreateResult::kNoSpace: return kExitFailure;
-    case CreateResult::kFailed: return failed(host, "create", common.name, err);
+  failure = openIndex(host, settings, command.index1, &file1, &index1);
+  if (!failure.failed())
+    failure = checkSpaceAndCreate(host, common, index1.slot.info.fileLength);
+  if (!failure.failed() && twoIndexes)
+    failure = openIndex(host, settings, command.index2, &file2, &index2);
+  if (!failure.failed()) {
+    failure = twoIndexes ? scanTwoIndexes(host, settings, index1, index2, common)
+                         : scanOneIndex(host, settings, index1, common);
   }
-
-  ScanResult result;
-  if (twoIndexes) {
-    if (int status = openIndex(host, settings, command.index2, &file2, &index2)) {
-      abandonCommon(common);
-      return status;
-    }
-    result = scanTwoIndexes(host, settings, index1, index2, common);
-  } else {
-    result = scanOneIndex(host, settings, index1, common);
-  }
-  if (result.end == ScanEnd::kReadFailed) {
+  if (failure.failed()) {
     abandonCommon(common);
-    return failed(host, "read", result.failedName, result.error);
+    return reportFailure(host, kDupsTool, failure);
   }
   // Also after Esc: the records written so far make a complete index.
   const IndexSlot& source = twoIndexes ? index2.slot : index1.slot;
+  std::string err;
   if (!finishCommon(common, source.paths, &err))
-    return failed(host, "write", common.name, err);
+    return reportFailure(host, kDupsTool, Failure::of("write", common.name, err));
   return kExitOk;
 }
 

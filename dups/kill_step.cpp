@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/console_format.h"
 #include "core/index_file.h"
 #include "platform/dos_files.h"
 
@@ -9,11 +10,6 @@ namespace vorla {
 namespace {
 
 bool isRemovedByte(uint8_t b) { return b <= 32 || b == 127; }
-
-// " 512 " or "-1 ": a sign place, the digits and a blank.
-std::string sizeText(int64_t size) {
-  return (size < 0 ? "-" : " ") + std::to_string(size < 0 ? -size : size) + " ";
-}
 
 // A stored name holds no path of its own and no wildcard.
 bool plainFileName(const PackedName& name) {
@@ -66,8 +62,8 @@ KillOutcome killStep(Host& host, KillMode mode, const IndexSlot& slot1,
   int64_t size1 = killTargetSize(host, host1, found1);
   int64_t size2 = killTargetSize(host, host2, found2);
 
-  host.printLine(fullFilePath(path1, record1.name) + "  " + sizeText(size1));
-  host.print(fullFilePath(path2, record2.name) + "  " + sizeText(size2));
+  host.printLine(fullFilePath(path1, record1.name) + "  " + signedNumber(size1));
+  host.print(fullFilePath(path2, record2.name) + "  " + signedNumber(size2));
 
   // Both indexes listing one file is no duplicate: deleting it would lose
   // the only copy, so it is never offered, and no key is read for it, so

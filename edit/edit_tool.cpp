@@ -31,8 +31,7 @@ int runEdit(Host& host, const std::string& tail, const OpenScreenBackend& openBa
   }
   bool named = options.indexName != ".IDX";
   if (named && !openForReadingTest(host, options.indexName)) {
-    reportNotFound(host, kEditTool.name, options.indexName);
-    return kExitFailure;
+    return reportFailure(host, kEditTool, notFound(host, options.indexName));
   }
 
   std::string err;

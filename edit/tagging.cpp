@@ -9,6 +9,7 @@
 #include "core/close_match.h"
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/file_mask.h"
 #include "core/index_file.h"
 #include "edit/edit_field.h"
 #include "edit/index_chooser.h"

@@ -9,7 +9,7 @@
 #include "cdrom/cdrom_config.h"
 #include "core/index_format.h"
 #include "cdrom/rset_tool.h"
-#include "cdrom/test_tool.h"
+#include "cdrom/status_tool.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {
@@ -37,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
   CdromConfig config = parseCdromConfig(bytes);
-  if (config.furtherListCount >= 0 &&
-      config.pathLists.size() != static_cast<size_t>(config.furtherListCount) + 1)
-    __builtin_trap();
+  if (config.pathLists.size() > 32768) __builtin_trap();  // N is a signed 16-bit number
   {
     DiscList discs(bytes);
     for (int i = 0; i < 200 && i <= discs.count(); ++i) discs.next();
@@ -72,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board.fs.addFile(target, bytes);
 
   static const char* const kDiscs[] = {"", " 0", " 1", " 2", " 3", " -1", " 40000", " X"};
-  runTest(board.host, std::string("C:\\PCB\\CDROM C:\\STATUS.TXT") + kDiscs[(pick >> 3) % 8] +
+  runStatus(board.host, std::string("C:\\PCB\\CDROM C:\\STATUS.TXT") + kDiscs[(pick >> 3) % 8] +
                           ((pick & 64) ? "" : " /Q"));
   runRset(board.host, (pick & 128) ? "C:\\PCB\\CDROM" : "C:\\PCB\\CDROM /Q");
   // The disc indexes are stamped in place, never grown or cut.

@@ -5,8 +5,9 @@
 
 #include "core/command_line.h"
 #include "cdrom/rset_tool.h"
-#include "cdrom/test_tool.h"
+#include "cdrom/status_tool.h"
 #include "core/console_format.h"
+#include "core/file_mask.h"
 #include "dirs/dirs_tool.h"
 #include "driv/driv_tool.h"
 #include "dups/dups_tool.h"
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return bytes;
   }();
   using Tool = int (*)(Host&, const std::string&);
-  for (Tool tool : {runList, runDriv, runDups, runRset, runTest, runDirs}) {
+  for (Tool tool : {runList, runDriv, runDups, runRset, runStatus, runDirs}) {
     FuzzHost board("YN\x1b");
     board.fs.addFile("/c/MAIN.IDX", kIndex);
     board.fs.addFile("/c/TWO.IDX", kIndex);

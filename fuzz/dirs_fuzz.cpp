@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzHost load;
   load.fs.addFile("/c/MAIN.IDX", indexBytes);
   HeldNames held;
-  std::string indexName, err;
-  if (addIndexByName(load.host, "C:\\MAIN", &held, &indexName, &err) != IndexOpen::kOpened)
+  std::string indexName;
+  Failure failure;
+  if (!addIndexByName(load.host, "C:\\MAIN", &held, &indexName, &failure))
     __builtin_trap();
   held.seal();
   uint32_t count = indexBytes.size() < 2 ? 0 : uint32_t{uint8_t(indexBytes[0])} |

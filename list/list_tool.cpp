@@ -2,6 +2,7 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/file_mask.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -11,39 +12,36 @@ constexpr size_t kOutputBlock = 1 << 16;
 
 }  // namespace
 
-const ToolInfo kListTool = {
-    "VORLA-LIST", "Vorla-List Version 1.10   (12/01/92)",
-    "   List entries in a PCBoard 14.5(a) File Index"};
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-LIST - No Index File Specified!", "",
+    "Syntax: VORLA-LIST indexname[.IDX]  [filemask]  [/Q]", "",
+    "Where indexname[.IDX] is the name of the index file to list.",
+    " and [filemask] is the file or wildcard match to list.", "",
+    "[/Q] supresses the header info from the output."};
+
+}  // namespace
+
+const ToolInfo kListTool = {"VORLA-LIST", "Vorla-List Version 1.10   (12/01/92)",
+                            "   List entries in a PCBoard 14.5(a) File Index", kHelp};
 
 int runList(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kListTool);
-  std::string indexName = addDefaultExtension(nextWord(line), "IDX");
+  auto [line, quiet] = startTool(host, kListTool, tail);
+  std::string indexName;
+  bool named = takeIndexName(line, &indexName);
   FileMask mask = packFileMask(nextWord(line));
-
-  if (indexName == ".IDX") {
-    printHelp(host, {"VORLA-LIST - No Index File Specified!", "",
-                     "Syntax: VORLA-LIST indexname[.IDX]  [filemask]  [/Q]", "",
-                     "Where indexname[.IDX] is the name of the index file to list.",
-                     " and [filemask] is the file or wildcard match to list.", "",
-                     "[/Q] supresses the header info from the output."});
-    return kExitUsage;
-  }
-  if (!openForReadingTest(host, indexName)) {
-    reportNotFound(host, kListTool.name, indexName);
-    return kExitFailure;
-  }
+  if (!named) return showHelp(host, kListTool);
+  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kListTool, f);
 
   std::string err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
   IndexSlot slot;
   slot.fileName = indexName;
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kWithSearchMask;
-  if (!file || !loadIndexSummary(host, *file, &slot, form, &err, mask.display)) {
-    host.reportFailure(kListTool.name, "read", indexName, err);
-    return kExitFailure;
-  }
+  if (!file || !readIndexSlot(*file, &slot, &err))
+    return reportFailure(host, kListTool, Failure::of("read", indexName, err));
+  printSummaryBlock(host, slot, form, mask.display);
 
   // A mask with a fixed first byte is searched in that byte's group only.
   const LetterBounds& bounds = slot.info.bounds;
@@ -72,10 +70,8 @@ int runList(Host& host, const std::string& tail) {
     }
   }
   host.printLines(lines);
-  if (!reader.ok()) {
-    host.reportFailure(kListTool.name, "read", indexName, reader.error());
-    return kExitFailure;
-  }
+  if (!reader.ok())
+    return reportFailure(host, kListTool, Failure::of("read", indexName, reader.error()));
   return kExitOk;
 }
 

@@ -13,23 +13,26 @@
 
 namespace vorla {
 
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-MAKE - No Path List Specified!", "",
+    "Syntax: VORLA-MAKE pathlist  [indexname[.IDX]]  [/S]  [/Q]", "",
+    "Where pathlist is the text file that lists the folders to index.",
+    "Where [indexname[.IDX]] is the index to write; if omitted, the path "
+    "list's name with .IDX.",
+    "Where [/S] scans the listed folders only, not their subfolders.",
+    "Where [/Q] suppresses the banner and the summary."};
+
+}  // namespace
+
 const ToolInfo kMakeTool = {"VORLA-MAKE", "Vorla-Make Version 1.00   (12/12/26)",
-                            "   Build a PCBoard 14.5(a) File Index from folders"};
+                            "   Build a PCBoard 14.5(a) File Index from folders", kHelp};
 
 namespace {
 
 std::string count(uint64_t value) {
-  return trimLeft(formatCount(static_cast<int64_t>(value), 8));
-}
-
-void printUsage(Host& host) {
-  printHelp(host, {"VORLA-MAKE - No Path List Specified!", "",
-                   "Syntax: VORLA-MAKE pathlist  [indexname[.IDX]]  [/S]  [/Q]", "",
-                   "Where pathlist is the text file that lists the folders to index.",
-                   "Where [indexname[.IDX]] is the index to write; if omitted, the path "
-                   "list's name with .IDX.",
-                   "Where [/S] scans the listed folders only, not their subfolders.",
-                   "Where [/Q] suppresses the banner and the summary."});
+  return trimmedCount(static_cast<int64_t>(value), 8);
 }
 
 // The folders of a path list: every line but blank ones, "%" lines (the
@@ -57,40 +60,34 @@ std::string printable(std::string text) {
 bool withinLimits(Host& host, const std::string& indexName, const ScanResult& scan) {
   bool ok = true;
   if (scan.fileCount > kMaxFileCount) {
-    host.reportFailure(kMakeTool.name, "write", indexName,
-                       count(scan.fileCount) + " files found; an index holds at most " +
-                           count(kMaxFileCount));
+    reportFailure(host, kMakeTool,
+                  Failure::of("write", indexName,
+                              count(scan.fileCount) + " files found; an index holds at most " +
+                                  count(kMaxFileCount)));
     ok = false;
   }
   if (scan.pathCount > static_cast<uint64_t>(kMaxPathCount)) {
-    host.reportFailure(kMakeTool.name, "write", indexName,
-                       count(scan.pathCount) + " paths found; an index holds at most " +
-                           count(kMaxPathCount));
+    reportFailure(host, kMakeTool,
+                  Failure::of("write", indexName,
+                              count(scan.pathCount) + " paths found; an index holds at most " +
+                                  count(kMaxPathCount)));
     ok = false;
   }
   return ok;
 }
 
-struct Failure {
-  const char* action = "";
-  std::string reason;
-};
-
-bool writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
-                const IndexHeader& header, Failure* failure) {
+Failure writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
+                   const IndexHeader& header) {
   // A read-only index stays as it is, as with every tool that rewrites one.
-  if (fileExists(host, indexName) &&
-      !openFile(host, indexName, OpenMode::kReadWrite, &failure->reason)) {
-    failure->action = "write";
-    return false;
-  }
+  std::string err;
+  if (fileExists(host, indexName) && !openFile(host, indexName, OpenMode::kReadWrite, &err))
+    return Failure::of("write", indexName, err);
   IndexWriter writer(host);
-  failure->action = "create";
-  if (!writer.begin(indexName, &failure->reason)) return false;
+  if (!writer.begin(indexName, &err)) return Failure::of("create", indexName, err);
   for (const FileEntry& r : scan.records) writer.addRecord(r);
   for (const PathEntry& p : scan.paths) writer.addPath(p);
-  failure->action = "write";
-  return writer.finish(header, &failure->reason);
+  if (!writer.finish(header, &err)) return Failure::of("write", indexName, err);
+  return Failure::none();
 }
 
 void printSkipped(Host& host, const ScanResult& scan) {
@@ -104,30 +101,23 @@ void printSkipped(Host& host, const ScanResult& scan) {
 }  // namespace
 
 int runMake(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
+  auto [line, quiet] = startTool(host, kMakeTool, tail);
   bool listedOnly = removeSwitch(line, "/S") != 0;
-  if (!quiet) printBanner(host, kMakeTool);
   std::string listName = nextWord(line);
   std::string indexWord = nextWord(line);
-  if (listName.empty()) {
-    printUsage(host);
-    return kExitUsage;
-  }
+  if (listName.empty()) return showHelp(host, kMakeTool);
   std::string indexName = addDefaultExtension(indexWord.empty() ? listName : indexWord, "IDX");
   if (!openForReadingTest(host, listName)) {
     printNotFound(host, listName);
     return kExitFailure;
   }
   if (sameFile(host, indexName, listName)) {
-    host.reportFailure(kMakeTool.name, "create", indexName, "it is the path list");
-    return kExitFailure;
+    return reportFailure(host, kMakeTool,
+                         Failure::of("create", indexName, "it is the path list"));
   }
   std::string bytes, err;
-  if (!readFileBytes(host, listName, &bytes, &err)) {
-    host.reportFailure(kMakeTool.name, "read", listName, err);
-    return kExitFailure;
-  }
+  if (!readFileBytes(host, listName, &bytes, &err))
+    return reportFailure(host, kMakeTool, Failure::of("read", listName, err));
 
   FolderScan scanner(host, !listedOnly, !quiet);
   for (const std::string& folderLine : folderLines(bytes)) {
@@ -141,7 +131,7 @@ int runMake(Host& host, const std::string& tail) {
   // A folder that is not there (a drive off line) must not empty its part
   // of the index: nothing is written.
   for (const ScanFailure& f : scan.failures)
-    host.reportFailure(kMakeTool.name, "read", f.folder, f.reason);
+    reportFailure(host, kMakeTool, Failure::of("read", f.folder, f.reason));
   if (!scan.failures.empty() || !withinLimits(host, indexName, scan)) return kExitFailure;
 
   std::sort(scan.records.begin(), scan.records.end(), recordLess);
@@ -157,11 +147,8 @@ int runMake(Host& host, const std::string& tail) {
                          uint64_t{kPathEntrySize} * scan.paths.size();
   if (!checkDiskSpace(host, indexName, slot.info.fileLength, " required,")) return kExitFailure;
 
-  Failure failure;
-  if (!writeIndex(host, indexName, scan, slot.info.header, &failure)) {
-    host.reportFailure(kMakeTool.name, failure.action, indexName, failure.reason);
-    return kExitFailure;
-  }
+  if (Failure failure = writeIndex(host, indexName, scan, slot.info.header); failure.failed())
+    return reportFailure(host, kMakeTool, failure);
   if (quiet) return kExitOk;
   printSummaryBlock(host, slot, SummaryForm::kFull);
   printSkipped(host, scan);

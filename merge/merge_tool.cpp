@@ -6,67 +6,40 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/index_check.h"
 #include "core/summary.h"
 
 namespace vorla {
 
-const ToolInfo kMergTool = {
-    "VORLA-MERG", "Vorla-Merg Version 1.00   (12/01/92)",
-    "   Combine two PCBoard 14.5(a) File Indexes into one"};
-
 namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-MERG - No Index File Specified!", "",
+    "Syntax: VORLA-MERG indexname1[.IDX]  indexname2[.IDX]  [indexname3[.IDX]]",
+    "[/Q]  [/L]", "",
+    "Where indexname1[.IDX] and indexname2[.IDX] are the names of the index ",
+    " files to merge.", "",
+    "Where [indexname3[.IDX]] is the name of the index file to be created.",
+    " this is optional, if omitted COMMON.IDX will be used", "",
+    "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
+    "[/Q] supresses the header info from the output.", "",
+    "[/L] List the header info for the output file after creating it.", ""};
 
 // Records of one combined letter group and paths of the output are signed
 // 16-bit numbers in the tools that read it.
 constexpr int64_t kMaxGroupSize = 32767;
-
-const char* const kGroupLabels[kGroupCount] = {
-    "<", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z+"};
 
 struct Input {
   IndexSlot slot;
   std::unique_ptr<File> file;
 };
 
-struct Failure {
-  const char* action = "";
-  std::string name;
-  std::string reason;
-};
-
-std::string count8(int64_t value) { return trimLeft(formatCount(value, 8)); }
-
-// The group-wise copy trusts the header: letter starts that decrease or
-// pass the count, or a count the file cannot hold, would make a broken
-// output, so such an input is refused.
-bool checkInput(const IndexSlot& slot, Failure* failure) {
-  const IndexInfo& info = slot.info;
-  *failure = {"merge", slot.fileName, ""};
-  if (info.fileLength < kHeaderSize) {
-    failure->reason = "it is too short to be an index file";
-    return false;
-  }
-  for (int g = 0; g < kGroupCount; ++g) {
-    if (info.bounds[g] > info.bounds[g + 1]) {
-      failure->reason = "its letter starts are out of order";
-      return false;
-    }
-  }
-  // How many of its bytes are records and how many paths nobody can tell,
-  // so no number of records held is given.
-  if (info.fileLength < pathTableOffset(info.header.count)) {
-    failure->reason = "its header counts " + count8(info.header.count) +
-                      " files, more than the file holds";
-    return false;
-  }
-  return true;
-}
+std::string count8(int64_t value) { return trimmedCount(value, 8); }
 
 // What the output's header fields can hold.
 bool checkLimits(const IndexInfo& a, const IndexInfo& b, const std::string& outputName,
                  Failure* failure) {
-  *failure = {"create", outputName, ""};
+  *failure = Failure::of("create", outputName, "");
   int64_t files = int64_t{a.header.count} + b.header.count;
   if (files > kMaxFileCount) {
     failure->reason = count8(files) + " files in all, more than " + count8(kMaxFileCount);
@@ -94,12 +67,13 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
                bool* misplaced, Failure* failure) {
   const LetterBounds& b = in.slot.info.bounds;
   std::vector<FileEntry> records;
-  failure->action = "read";
-  failure->name = in.slot.fileName;
-  if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &failure->reason))
+  std::string err;
+  if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &err)) {
+    *failure = Failure::of("read", in.slot.fileName, err);
     return false;
+  }
   if (records.size() != b[g + 1] - b[g]) {
-    failure->reason = "file ended early";
+    *failure = Failure::of("read", in.slot.fileName, "file ended early");
     return false;
   }
   for (FileEntry& r : records) {
@@ -118,9 +92,11 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
 bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
                  Failure* failure) {
   IndexWriter writer(host);
-  failure->action = "create";
-  failure->name = outputName;
-  if (!writer.begin(outputName, &failure->reason)) return false;
+  std::string err;
+  if (!writer.begin(outputName, &err)) {
+    *failure = Failure::of("create", outputName, err);
+    return false;
+  }
 
   const IndexInfo& a = inputs[0].slot.info;
   const IndexInfo& b = inputs[1].slot.info;
@@ -137,8 +113,8 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
       if (!readGroup(inputs[k], g, k == 0 ? 0 : raise, &group, &misplaced, failure)) {
         host.endLine();
         if (misplaced)
-          *failure = {"merge", inputs[k].slot.fileName,
-                      "its letter starts do not match its records"};
+          *failure = Failure::of("merge", inputs[k].slot.fileName,
+                                 "its letter starts do not match its records");
         return false;
       }
     }
@@ -149,78 +125,67 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
 
   for (int k = 0; k < 2; ++k)
     for (const PathEntry& p : inputs[k].slot.paths) writer.addPath(p);
-  failure->action = "write";
-  failure->name = outputName;
-  return writer.finish(header, &failure->reason);
+  if (writer.finish(header, &err)) return true;
+  *failure = Failure::of("write", outputName, err);
+  return false;
 }
 
 }  // namespace
 
+const ToolInfo kMergTool = {"VORLA-MERG", "Vorla-Merg Version 1.00   (12/01/92)",
+                            "   Combine two PCBoard 14.5(a) File Indexes into one", kHelp};
+
 int runMerg(Host& host, const std::string& tail) {
   CommandLine line = makeCommandLine(tail);
   bool listOutput = removeSwitch(line, "/L") != 0;
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kMergTool);
+  bool quiet = takeQuietSwitch(host, kMergTool, line);
   Input inputs[2];
-  for (Input& in : inputs) in.slot.fileName = addDefaultExtension(nextWord(line), "IDX");
-  std::string outputName = addDefaultExtension(nextWord(line), "IDX");
-  if (outputName == ".IDX") outputName = "COMMON.IDX";
-
-  if (inputs[0].slot.fileName == ".IDX" && inputs[1].slot.fileName == ".IDX") {
-    printHelp(host,
-              {"VORLA-MERG - No Index File Specified!", "",
-               "Syntax: VORLA-MERG indexname1[.IDX]  indexname2[.IDX]  [indexname3[.IDX]]",
-               "[/Q]  [/L]", "",
-               "Where indexname1[.IDX] and indexname2[.IDX] are the names of the index ",
-               " files to merge.", "",
-               "Where [indexname3[.IDX]] is the name of the index file to be created.",
-               " this is optional, if omitted COMMON.IDX will be used", "",
-               "Note: The .IDX extension is optional. Do not include the '[' or ']'.", "",
-               "[/Q] supresses the header info from the output.", "",
-               "[/L] List the header info for the output file after creating it.", ""});
-    return kExitUsage;
-  }
+  bool named = false;
+  for (Input& in : inputs) named = takeIndexName(line, &in.slot.fileName) || named;
+  std::string outputName;
+  if (!takeIndexName(line, &outputName)) outputName = "COMMON.IDX";
+  if (!named) return showHelp(host, kMergTool);
   for (const Input& in : inputs) {
-    if (!openForReadingTest(host, in.slot.fileName)) {
-      reportNotFound(host, kMergTool.name, in.slot.fileName);
-      return kExitFailure;
-    }
+    if (Failure f = findInput(host, in.slot.fileName); f.failed())
+      return reportFailure(host, kMergTool, f);
   }
   // The overwrite question would delete an input before it is read.
   for (const Input& in : inputs) {
     if (sameFile(host, outputName, in.slot.fileName)) {
-      host.reportFailure(kMergTool.name, "create", outputName, "it is one of the inputs");
-      return kExitFailure;
+      return reportFailure(host, kMergTool,
+                           Failure::of("create", outputName, "it is one of the inputs"));
     }
   }
-  switch (confirmOverwrite(host, kMergTool, outputName)) {
+  Failure failure;
+  switch (confirmOverwrite(host, outputName, &failure)) {
     case Overwrite::kProceed: break;
     case Overwrite::kDeclined: return kExitOk;
-    case Overwrite::kFailed: return kExitFailure;
+    case Overwrite::kFailed: return reportFailure(host, kMergTool, failure);
   }
 
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kFull;
   for (Input& in : inputs) {
     std::string err;
     in.file = openFile(host, in.slot.fileName, OpenMode::kRead, &err);
-    if (!in.file || !loadIndexSummary(host, *in.file, &in.slot, form, &err)) {
-      host.reportFailure(kMergTool.name, in.file ? "read" : "open", in.slot.fileName, err);
-      return kExitFailure;
+    if (!in.file || !readIndexSlot(*in.file, &in.slot, &err)) {
+      return reportFailure(host, kMergTool,
+                           Failure::of(in.file ? "read" : "open", in.slot.fileName, err));
     }
+    printSummaryBlock(host, in.slot, form);
   }
-  Failure failure;
-  if (!checkInput(inputs[0].slot, &failure) || !checkInput(inputs[1].slot, &failure) ||
-      !checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure)) {
-    host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
-    return kExitFailure;
+  // The group-wise copy trusts the header: a damaged input would make a
+  // broken output.
+  for (const Input& in : inputs) {
+    failure = checkWholeIndex(in.slot.info, in.slot.fileName, "merge", LetterStarts::kInOrder);
+    if (failure.failed()) return reportFailure(host, kMergTool, failure);
   }
+  if (!checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure))
+    return reportFailure(host, kMergTool, failure);
   uint64_t required = inputs[0].slot.info.fileLength + inputs[1].slot.info.fileLength - kHeaderSize;
   if (!checkDiskSpace(host, outputName, required, " required,")) return kExitFailure;
 
-  if (!writeMerged(host, inputs, outputName, &failure)) {
-    host.reportFailure(kMergTool.name, failure.action, failure.name, failure.reason);
-    return kExitFailure;
-  }
+  if (!writeMerged(host, inputs, outputName, &failure))
+    return reportFailure(host, kMergTool, failure);
   for (Input& in : inputs) in.file.reset();
 
   if (listOutput) {
@@ -228,10 +193,11 @@ int runMerg(Host& host, const std::string& tail) {
     IndexSlot output;
     output.fileName = outputName;
     std::unique_ptr<File> file = openFile(host, outputName, OpenMode::kRead, &err);
-    if (!file || !loadIndexSummary(host, *file, &output, form, &err)) {
-      host.reportFailure(kMergTool.name, file ? "read" : "open", outputName, err);
-      return kExitFailure;
+    if (!file || !readIndexSlot(*file, &output, &err)) {
+      return reportFailure(host, kMergTool,
+                           Failure::of(file ? "read" : "open", outputName, err));
     }
+    printSummaryBlock(host, output, form);
   }
   return kExitOk;
 }

@@ -1,6 +1,7 @@
 #include "platform/dos_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 
 #include "platform/process.h"
@@ -399,8 +400,9 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       tempPath_ = prefix + ".vorla-" + std::to_string(processId()) + "-" +
                   std::to_string(attempt) + ".tmp";
-      file_ = fs.open(tempPath_, OpenMode::kCreateNew, err);
-      if (file_ || *err != "File exists") break;
+      int code = 0;
+      file_ = fs.openWithCode(tempPath_, OpenMode::kCreateNew, err, &code);
+      if (file_ || code != EEXIST) break;
     }
   }
   if (!file_) {

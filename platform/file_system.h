@@ -79,6 +79,18 @@ class FileSystem {
 
   // The rest has defaults, for hosts that lack the notion.
 
+  // As open(), with the system's error number (errno's values, EEXIST for
+  // kCreateNew on a name taken) beside its text, so that no caller has to
+  // compare texts, which the locale may translate. 0 where none is known.
+  // The default calls open(); a host that has numbers gives them here and
+  // makes open() call this, so a wrapper overriding open() overrides this too.
+  virtual std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
+                                             std::string* err, int* code) {
+    std::unique_ptr<File> file = open(path, mode, err);
+    *code = 0;
+    return file;
+  }
+
   // The absolute path of an existing entry with every link followed.
   virtual bool realPath(const std::string& path, std::string* real) {
     *real = path;

@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace vorla {
 
@@ -20,6 +21,8 @@ DriveMap parseDriveMap(const char* text) {
   }
   return drives;
 }
+
+DriveMap drivesFromEnvironment() { return parseDriveMap(std::getenv("VORLA_DRIVES")); }
 
 void Host::print(std::string_view text) {
   console_.writeOut(text);

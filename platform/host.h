@@ -19,6 +19,8 @@ namespace vorla {
 // "C=/srv/bbs/c;D=/media/cdrom". Malformed items are skipped.
 using DriveMap = std::map<char, std::string>;
 DriveMap parseDriveMap(const char* text);
+// The drive map of this process: VORLA_DRIVES from its environment.
+DriveMap drivesFromEnvironment();
 
 class Host {
  public:

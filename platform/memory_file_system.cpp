@@ -1,6 +1,7 @@
 #include "platform/memory_file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -195,22 +196,33 @@ std::set<std::string> MemoryFileSystem::fileNames() const {
 
 std::unique_ptr<File> MemoryFileSystem::open(const std::string& path,
                                              OpenMode mode, std::string* err) {
+  int code = 0;
+  return openWithCode(path, mode, err, &code);
+}
+
+std::unique_ptr<File> MemoryFileSystem::openWithCode(const std::string& path, OpenMode mode,
+                                                     std::string* err, int* code) {
+  *code = 0;
   std::string p = followed(path);
   if (directories_.count(p)) {
+    *code = EISDIR;
     *err = "Is a directory";
     return nullptr;
   }
   auto it = files_.find(p);
   if (mode == OpenMode::kRead || mode == OpenMode::kReadWrite) {
     if (it == files_.end()) {
+      *code = ENOENT;
       *err = "No such file or directory";
       return nullptr;
     }
     if (mode == OpenMode::kReadWrite && it->second->readOnly) {
+      *code = EACCES;
       *err = "Permission denied";
       return nullptr;
     }
     if (it->second->unreadable) {
+      *code = EACCES;
       *err = "Permission denied";
       return nullptr;
     }
@@ -218,15 +230,18 @@ std::unique_ptr<File> MemoryFileSystem::open(const std::string& path,
                                         mode == OpenMode::kReadWrite);
   }
   if (it != files_.end() && mode == OpenMode::kCreateNew) {
+    *code = EEXIST;
     *err = "File exists";
     return nullptr;
   }
   if (!directories_.count(parentOf(p))) {
+    *code = ENOENT;
     *err = "No such file or directory";
     return nullptr;
   }
   if (it != files_.end()) {
     if (it->second->readOnly) {
+      *code = EACCES;
       *err = "Permission denied";
       return nullptr;
     }

@@ -46,6 +46,8 @@ class MemoryFileSystem : public FileSystem {
   bool failFolderSync = false;
   int folderSyncs = 0;  // folder syncs done so far
 
+  std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
+                                     std::string* err, int* code) override;
   std::unique_ptr<File> open(const std::string& path, OpenMode mode,
                              std::string* err) override;
   EntryKind kindOf(const std::string& path) override;

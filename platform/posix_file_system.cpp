@@ -107,6 +107,13 @@ bool readOnlyFile(const std::string& path, std::string* why, bool followLink) {
 
 std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
                                             OpenMode mode, std::string* err) {
+  int code = 0;
+  return openWithCode(path, mode, err, &code);
+}
+
+std::unique_ptr<File> PosixFileSystem::openWithCode(const std::string& path, OpenMode mode,
+                                                    std::string* err, int* code) {
+  *code = 0;
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead: flags |= O_RDONLY; break;
@@ -114,15 +121,20 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
     case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case OpenMode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
-  if (mode != OpenMode::kRead && readOnlyFile(path, err, true)) return nullptr;
+  if (mode != OpenMode::kRead && readOnlyFile(path, err, true)) {
+    *code = EACCES;
+    return nullptr;
+  }
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
+    *code = errno;
     *err = reason(errno);
     return nullptr;
   }
   // A folder opens fine read-only on POSIX; to a DOS tool it is no file.
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *code = S_ISDIR(st.st_mode) ? EISDIR : 0;
     *err = S_ISDIR(st.st_mode) ? reason(EISDIR) : "not a regular file";
     ::close(fd);
     return nullptr;

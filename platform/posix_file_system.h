@@ -8,6 +8,8 @@ namespace vorla {
 
 class PosixFileSystem : public FileSystem {
  public:
+  std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
+                                     std::string* err, int* code) override;
   std::unique_ptr<File> open(const std::string& path, OpenMode mode,
                              std::string* err) override;
   EntryKind kindOf(const std::string& path) override;

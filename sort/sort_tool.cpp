@@ -7,50 +7,44 @@
 
 #include "core/command_line.h"
 #include "core/console_format.h"
-#include "core/index_damage.h"
+#include "core/index_check.h"
 #include "core/summary.h"
 
 namespace vorla {
 
-const ToolInfo kSortTool = {
-    "VORLA-SORT", "Vorla-Sort Version 1.00   (12/01/92)",
-    "   Sort entries in a PCBoard 14.5(a) File Index"};
-
 namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-SORT - No Index File Specified!", "",
+    "Syntax: VORLA-SORT indexname[.IDX]  [/Q]", "",
+    "Where indexname[.IDX] is the name of the index file to sort.", "",
+    "[/Q] supresses the header info from the output."};
 
 // The size of one element of the work array, as the tool reports it.
 constexpr int64_t kArrayElementSize = 16;
 constexpr size_t kCopyChunk = 1 << 16;
 
-struct Failure {
-  const char* action = "";
-  std::string reason;
-};
-
 // Header and records in one read.
-bool readFront(File& index, uint32_t count, std::vector<uint8_t>* front,
-               Failure* failure) {
+Failure readFront(File& index, const std::string& name, uint32_t count,
+                  std::vector<uint8_t>* front) {
   front->resize(static_cast<size_t>(pathTableOffset(count)));
   size_t got = 0;
-  failure->action = "read";
-  if (!index.readAt(0, front->data(), front->size(), &got, &failure->reason))
-    return false;
-  if (got != front->size()) {
-    failure->reason = "file ended early";
-    return false;
-  }
-  return true;
+  std::string err;
+  if (!index.readAt(0, front->data(), front->size(), &got, &err))
+    return Failure::of("read", name, err);
+  if (got != front->size()) return Failure::of("read", name, "file ended early");
+  return Failure::none();
 }
 
 // The header as it was, the records in their new order, then the path
 // table and whatever follows it byte for byte, under a temporary name that
 // replaces the index only once all of it is written.
-bool writeSorted(Host& host, const std::string& name, File& index,
-                 const IndexInfo& info, const uint8_t* header,
-                 const FileEntry* records, uint32_t count, Failure* failure) {
-  failure->action = "write";
+Failure writeSorted(Host& host, const std::string& name, File& index,
+                    const IndexInfo& info, const uint8_t* header,
+                    const FileEntry* records, uint32_t count) {
+  std::string err;
   ReplacementFile out(host);
-  if (!out.begin(name, &failure->reason)) return false;
+  if (!out.begin(name, &err)) return Failure::of("write", name, err);
   BufferedWriter writer(out.file(), 0);
   writer.write(header, kHeaderSize);
   for (uint32_t k = 0; k < count; ++k) {
@@ -62,40 +56,26 @@ bool writeSorted(Host& host, const std::string& name, File& index,
   for (uint64_t at = pathTableOffset(count); at < info.fileLength && writer.ok();) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), info.fileLength - at));
     size_t got = 0;
-    if (!index.readAt(at, chunk.data(), want, &got, &failure->reason) || got == 0) {
-      if (failure->reason.empty()) failure->reason = "file ended early";
-      failure->action = "read";
-      return false;
-    }
+    if (!index.readAt(at, chunk.data(), want, &got, &err) || got == 0)
+      return Failure::of("read", name, err.empty() ? "file ended early" : err);
     writer.write(chunk.data(), got);
     at += got;
   }
-  if (!writer.flush()) {
-    failure->reason = writer.error();
-    return false;
-  }
-  return out.commit(&failure->reason);
+  if (!writer.flush()) return Failure::of("write", name, writer.error());
+  if (!out.commit(&err)) return Failure::of("write", name, err);
+  return Failure::none();
 }
 
 }  // namespace
 
-int runSort(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kSortTool);
-  std::string indexName = addDefaultExtension(nextWord(line), "IDX");
+const ToolInfo kSortTool = {"VORLA-SORT", "Vorla-Sort Version 1.00   (12/01/92)",
+                            "   Sort entries in a PCBoard 14.5(a) File Index", kHelp};
 
-  if (indexName == ".IDX") {
-    printHelp(host, {"VORLA-SORT - No Index File Specified!", "",
-                     "Syntax: VORLA-SORT indexname[.IDX]  [/Q]", "",
-                     "Where indexname[.IDX] is the name of the index file to sort.", "",
-                     "[/Q] supresses the header info from the output."});
-    return kExitUsage;
-  }
-  if (!openForReadingTest(host, indexName)) {
-    reportNotFound(host, kSortTool.name, indexName);
-    return kExitFailure;
-  }
+int runSort(Host& host, const std::string& tail) {
+  auto [line, quiet] = startTool(host, kSortTool, tail);
+  std::string indexName;
+  if (!takeIndexName(line, &indexName)) return showHelp(host, kSortTool);
+  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kSortTool, f);
 
   // Opened for writing too, although only read: an index the sysop made
   // read-only is refused, not replaced behind its back.
@@ -103,17 +83,10 @@ int runSort(Host& host, const std::string& tail) {
   std::unique_ptr<File> index = openFile(host, indexName, OpenMode::kReadWrite, &err);
   IndexSlot slot;
   slot.fileName = indexName;
-  if (!index || !readIndexInfo(*index, &slot.info, &err)) {
-    host.reportFailure(kSortTool.name, index ? "read" : "open", indexName, err);
-    return kExitFailure;
-  }
-  // A count the file cannot hold would have the sorter write records that
-  // were never there; such an index is refused and left as it is.
-  IndexDamage damage = headerDamage(slot.info, false);
-  if (damage != IndexDamage::kNone) {
-    printDamage(host, slot, damage);
-    return kExitFailure;
-  }
+  if (!index || !readIndexInfo(*index, &slot.info, &err))
+    return reportFailure(host, kSortTool, Failure::of(index ? "read" : "open", indexName, err));
+  if (Failure f = checkWholeIndex(slot.info, indexName, "sort", LetterStarts::kAnyOrder); f.failed())
+    return reportFailure(host, kSortTool, f);
 
   uint32_t count = slot.info.header.count;
   host.printLine("Array Size: " + formatCount(count * kArrayElementSize, 8) + " Bytes.");
@@ -126,22 +99,20 @@ int runSort(Host& host, const std::string& tail) {
   }
   printSummaryBlock(host, slot, quiet ? SummaryForm::kNone : SummaryForm::kFilesOnly);
 
-  Failure failure;
   host.print("Reading File...");
-  bool done = readFront(*index, count, &front, &failure);
-  if (done) {
+  Failure failure = readFront(*index, indexName, count, &front);
+  if (!failure.failed()) {
     for (uint32_t k = 0; k < count; ++k)
       records[k] = decodeFileEntry(front.data() + recordOffset(k));
     host.print("  Sorting Index...");
     sortRecords(records.get(), records.get() + count);
     host.print("  Writing File...");
-    done = writeSorted(host, indexName, *index, slot.info, front.data(),
-                       records.get(), count, &failure);
+    failure = writeSorted(host, indexName, *index, slot.info, front.data(),
+                          records.get(), count);
   }
-  if (!done) {
+  if (failure.failed()) {
     host.endLine();
-    host.reportFailure(kSortTool.name, failure.action, indexName, failure.reason);
-    return kExitFailure;
+    return reportFailure(host, kSortTool, failure);
   }
   host.printLine("  Done!");
   return kExitOk;

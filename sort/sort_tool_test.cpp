@@ -143,12 +143,16 @@ TEST(SortTest, ShortFilesAreRefusedUnchanged) {
     EXPECT_EQ(kExitFailure, status) << length;
     EXPECT_EQ(cut, m.fs.contents("MAIN.IDX")) << length;
     EXPECT_EQ(1u, m.fs.fileNames().size()) << length;
+    // The merger's words: how many records a short file holds nobody can
+    // tell, since its path table may be cut as well.
+    EXPECT_EQ("", m.console.out) << length;
     if (length < 128)
-      EXPECT_EQ("\"MAIN.IDX\" is too short to be an index file!\r\n", m.console.out);
+      EXPECT_EQ("VORLA-SORT: cannot sort MAIN.IDX: it is too short to be an index file\n",
+                m.console.err);
     else
-      EXPECT_EQ("\"MAIN.IDX\" is damaged: it holds " + std::to_string((length - 128) / 13) +
-                    " of the 3 files its header counts!\r\n",
-                m.console.out);
+      EXPECT_EQ("VORLA-SORT: cannot sort MAIN.IDX: its header counts 3 files, more than the "
+                "file holds\n",
+                m.console.err);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "cdrom/test_tool.h"
+#include "cdrom/status_tool.h"
 
 #include "cdrom/cdrom_config.h"
 #include "core/command_line.h"
@@ -8,44 +8,37 @@
 
 namespace vorla {
 
-const ToolInfo kTestTool = {"VORLA-TEST", "Vorla-Test Version 1.00   (07/03/93)",
-                            "   Report CD-Rom ONLINE/OFFLINE Status to Users"};
-
 namespace {
 
 constexpr std::string_view kToken = "@CDROM@";
 constexpr int32_t kEveryDisc = -1;
 
-void printSyntax(Host& host) {
-  printHelp(host,
-            {"VORLA-TEST - no configuration file specified!", "",
-             "Syntax: VORLA-TEST ConfigFile OutputFile [CD-ROM] [/Q]", "",
-             "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.",
-             "       OutputFile = Drive:\\Path\\Filename of the output text file",
-             "       CD-ROM     = CD-ROM # to check for (0 = ALL Online CD-Rom's)", "",
-             "[/Q] supresses the header info from the output.", ""});
-}
+constexpr std::string_view kHelp[] = {
+    "VORLA-TEST - no configuration file specified!", "",
+    "Syntax: VORLA-TEST ConfigFile OutputFile [CD-ROM] [/Q]", "",
+    "Where: ConfigFile = Drive:\\Path\\FileName of the configuration file.",
+    "       OutputFile = Drive:\\Path\\Filename of the output text file",
+    "       CD-ROM     = CD-ROM # to check for (0 = ALL Online CD-Rom's)", "",
+    "[/Q] supresses the header info from the output.", ""};
 
 // The page of one disc: the template chosen by the probe, each line's first
-// token replaced by the disc's name. False (reported) when the template
-// cannot be read; the page then stays empty.
-bool writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
-                   const CdromConfig& config, BufferedWriter& out) {
+// token replaced by the disc's name. A template that cannot be read leaves
+// the page empty.
+Failure writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
+                      const CdromConfig& config, BufferedWriter& out) {
   discs.skipLines(discNumber - 1);
   DiscRecord record = discs.next();
   int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
   const std::string& templateName =
       h > 0 ? config.onlineTemplatePath : config.offlineTemplatePath;
   std::string bytes, err;
-  if (!readFileBytes(host, dataFileName(host, templateName), &bytes, &err)) {
-    host.reportFailure(kTestTool.name, "open", templateName, err);
-    return false;
-  }
+  if (!readFileBytes(host, dataFileName(host, templateName), &bytes, &err))
+    return Failure::of("open", templateName, err);
   for (const std::string& line : splitTextLines(bytes)) {
     std::string filled = fillTemplateLine(line, record.discName) + "\r\n";
     out.write(filled.data(), filled.size());
   }
-  return true;
+  return Failure::none();
 }
 
 void writeDiscLines(Host& host, DiscList& discs, int32_t discNumber,
@@ -66,6 +59,9 @@ void writeDiscLines(Host& host, DiscList& discs, int32_t discNumber,
 
 }  // namespace
 
+const ToolInfo kStatusTool = {"VORLA-TEST", "Vorla-Test Version 1.00   (07/03/93)",
+                            "   Report CD-Rom ONLINE/OFFLINE Status to Users", kHelp};
+
 std::string fillTemplateLine(std::string_view line, std::string_view discName) {
   std::string filled(line);
   size_t at = filled.find(kToken);
@@ -73,29 +69,25 @@ std::string fillTemplateLine(std::string_view line, std::string_view discName) {
   return filled;
 }
 
-int runTest(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
-  if (!quiet) printBanner(host, kTestTool);
-  std::string configName = addDefaultExtension(nextWord(line), "CFG");
+int runStatus(Host& host, const std::string& tail) {
+  CommandLine line = startTool(host, kStatusTool, tail).line;
+  std::string configName;
+  bool named = takeFileName(line, "CFG", &configName);
   std::string outputName = nextWord(line);
   std::string numberWord = nextWord(line);
   int32_t discNumber =
       numberWord.empty() ? kEveryDisc : static_cast<int16_t>(numericValue(numberWord));
 
-  if (configName == ".CFG") {
-    printSyntax(host);
-    return kExitUsage;
-  }
+  if (!named) return showHelp(host, kStatusTool);
   if (outputName.empty()) {
-    host.reportFailure(kTestTool.name, "write", "the status page",
-                       "no output file named");
+    reportFailure(host, kStatusTool,
+                  Failure::of("write", "the status page", "no output file named"));
     return kExitUsage;
   }
   CdromConfig config;
   std::string listBytes;
-  if (!loadConfigAndDiscList(host, kTestTool.name, configName, &config, &listBytes))
-    return kExitFailure;
+  if (Failure f = loadConfigAndDiscList(host, configName, &config, &listBytes); f.failed())
+    return reportFailure(host, kStatusTool, f);
   DiscList discs(std::move(listBytes));
 
   // A page written over one of the files it is made from would destroy it.
@@ -106,8 +98,8 @@ int runTest(Host& host, const std::string& tail) {
       {dataFileName(host, config.offlineTemplatePath), "a template"}};
   for (const auto& [name, what] : inputs) {
     if (!name.empty() && sameFile(host, outputName, name)) {
-      host.reportFailure(kTestTool.name, "write", outputName, std::string("it is ") + what);
-      return kExitFailure;
+      return reportFailure(host, kStatusTool,
+                           Failure::of("write", outputName, std::string("it is ") + what));
     }
   }
 
@@ -115,28 +107,25 @@ int runTest(Host& host, const std::string& tail) {
   // it and a failed run leaves the last good page in place.
   ReplacementFile page(host);
   std::string err;
-  if (!page.begin(outputName, &err)) {
-    host.reportFailure(kTestTool.name, "create", outputName, err);
-    return kExitFailure;
-  }
+  if (!page.begin(outputName, &err))
+    return reportFailure(host, kStatusTool, Failure::of("create", outputName, err));
   int status = kExitOk;
   {
     BufferedWriter out(page.file(), 0);
     if (discNumber > 0) {
-      if (!writeDiscPage(host, discs, discNumber, config, out)) status = kExitFailure;
+      Failure failure = writeDiscPage(host, discs, discNumber, config, out);
+      if (failure.failed()) status = reportFailure(host, kStatusTool, failure);
     } else {
       writeDiscLines(host, discs, discNumber, out);
     }
     if (!out.flush()) {
-      host.reportFailure(kTestTool.name, "write", outputName, out.error());
+      reportFailure(host, kStatusTool, Failure::of("write", outputName, out.error()));
       page.abandon();
       return kExitFailure;
     }
   }
-  if (!page.commit(&err)) {
-    host.reportFailure(kTestTool.name, "write", outputName, err);
-    return kExitFailure;
-  }
+  if (!page.commit(&err))
+    return reportFailure(host, kStatusTool, Failure::of("write", outputName, err));
   host.endLine();
   return status;
 }
