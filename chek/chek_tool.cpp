@@ -20,49 +20,32 @@ const ToolInfo kChekTool = {
 
 namespace {
 
-struct Failure {
-  const char* action = "";
-  std::string name;
-  std::string reason;
-};
-
 // The old index, byte for byte, as NAME.BAK; then the repaired one in its
 // place. Each is written whole under a temporary name and renamed, so a
 // failure leaves the old index as it was.
-bool writeRepair(Host& host, const std::string& indexName, File& index,
-                 const RepairedIndex& repaired, std::string* bakName, Failure* failure) {
-  failure->name = indexName;
-  failure->action = "write";
+Failure writeRepair(Host& host, const std::string& indexName, File& index,
+                    const RepairedIndex& repaired, std::string* bakName) {
+  std::string err;
   // A read-only index is not replaced behind the sysop's back.
-  if (!openFile(host, indexName, OpenMode::kReadWrite, &failure->reason)) return false;
+  if (!openFile(host, indexName, OpenMode::kReadWrite, &err))
+    return Failure::of("write", indexName, err);
 
   *bakName = addDefaultExtension(indexName, "BAK");
-  failure->name = *bakName;
-  failure->action = "create";
-  if (sameFile(host, *bakName, indexName)) {
-    failure->reason = "it is the index itself";
-    return false;
-  }
+  if (sameFile(host, *bakName, indexName))
+    return Failure::of("create", *bakName, "it is the index itself");
   std::string old;
-  if (!readWholeFile(index, &old, &failure->reason)) {
-    failure->action = "read";
-    failure->name = indexName;
-    return false;
-  }
+  if (!readWholeFile(index, &old, &err)) return Failure::of("read", indexName, err);
   ReplacementFile bak(host);
-  if (!bak.begin(*bakName, &failure->reason)) return false;
-  failure->action = "write";
-  if (!bak.file().writeAt(0, old.data(), old.size(), &failure->reason) ||
-      !bak.commit(&failure->reason))
-    return false;
+  if (!bak.begin(*bakName, &err)) return Failure::of("create", *bakName, err);
+  if (!bak.file().writeAt(0, old.data(), old.size(), &err) || !bak.commit(&err))
+    return Failure::of("write", *bakName, err);
 
-  failure->name = indexName;
-  failure->action = "write";
   IndexWriter writer(host);
-  if (!writer.begin(indexName, &failure->reason)) return false;
+  if (!writer.begin(indexName, &err)) return Failure::of("write", indexName, err);
   for (const FileEntry& e : repaired.records) writer.addRecord(e);
   for (const PathEntry& p : repaired.paths) writer.addPath(p);
-  return writer.finish(repaired.header, &failure->reason);
+  if (!writer.finish(repaired.header, &err)) return Failure::of("write", indexName, err);
+  return Failure::none();
 }
 
 }  // namespace
@@ -131,11 +114,8 @@ int runChek(Host& host, const std::string& tail) {
     return kExitProblems;
   }
   std::string bakName;
-  Failure failure;
-  if (!writeRepair(host, indexName, *file, repaired, &bakName, &failure)) {
-    host.reportFailure(kChekTool.name, failure.action, failure.name, failure.reason);
-    return kExitFailure;
-  }
+  if (Failure f = writeRepair(host, indexName, *file, repaired, &bakName); f.failed())
+    return reportFailure(host, kChekTool, f);
   printRepairChanges(host, image, counts, repaired);
   host.printLine("Old index kept as " + bakName + ".");
   if (left > 0) printProblemsLeft(host, left);

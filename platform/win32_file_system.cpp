@@ -1,5 +1,7 @@
 #include "platform/win32_file_system.h"
 
+#include <cerrno>
+
 #include <windows.h>
 
 namespace vorla {
@@ -195,6 +197,13 @@ bool readOnly(const std::string& path, std::string* err) {
 
 std::unique_ptr<File> Win32FileSystem::open(const std::string& path,
                                             OpenMode mode, std::string* err) {
+  int code = 0;
+  return openWithCode(path, mode, err, &code);
+}
+
+std::unique_ptr<File> Win32FileSystem::openWithCode(const std::string& path, OpenMode mode,
+                                                    std::string* err, int* code) {
+  *code = 0;
   DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
   switch (mode) {
     case OpenMode::kRead: break;
@@ -217,6 +226,8 @@ std::unique_ptr<File> Win32FileSystem::open(const std::string& path,
                          nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
+    // The temporary-name loop tries the next name on this code alone.
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) *code = EEXIST;
     DWORD attributes = attributesOf(path);
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY))

@@ -12,6 +12,8 @@ namespace vorla {
 
 class Win32FileSystem : public FileSystem {
  public:
+  std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
+                                     std::string* err, int* code) override;
   std::unique_ptr<File> open(const std::string& path, OpenMode mode,
                              std::string* err) override;
   EntryKind kindOf(const std::string& path) override;
