@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::string_view kLabelEnd = ": ";
 constexpr std::string_view kFileNumberText = "File # ";
-constexpr std::string_view kIsText = "is ";
 constexpr std::string_view kInPathText = " in path ";
 
 // The texts between the fields put the fields where the header says.
