@@ -14,9 +14,20 @@
 
 namespace vorla {
 
-const ToolInfo kChekTool = {
-    "VORLA-CHEK", "Vorla-Chek Version 1.00   (12/12/26)",
-    "   Check and repair a PCBoard 14.5(a) File Index"};
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "VORLA-CHEK - No Index File Specified!", "",
+    "Syntax: VORLA-CHEK indexname[.IDX]  [/F]  [/R]  [/Q]", "",
+    "Where indexname[.IDX] is the name of the index file to check.", "",
+    "[/F] also checks that the folders and files of the index are on disk.",
+    "[/R] writes the repaired index; the old one is kept as indexname.BAK.",
+    "[/Q] suppresses the header info and the counts from the output."};
+
+}  // namespace
+
+const ToolInfo kChekTool = {"VORLA-CHEK", "Vorla-Chek Version 1.00   (12/12/26)",
+                            "   Check and repair a PCBoard 14.5(a) File Index", kHelp};
 
 namespace {
 
@@ -51,34 +62,18 @@ Failure writeRepair(Host& host, const std::string& indexName, File& index,
 }  // namespace
 
 int runChek(Host& host, const std::string& tail) {
-  CommandLine line = makeCommandLine(tail);
-  bool quiet = removeSwitch(line, "/Q") != 0;
+  auto [line, quiet] = startTool(host, kChekTool, tail);
   bool onDisk = removeSwitch(line, "/F") != 0;
   bool repair = removeSwitch(line, "/R") != 0;
-  if (!quiet) printBanner(host, kChekTool);
-  std::string indexName = addDefaultExtension(nextWord(line), "IDX");
-
-  if (indexName == ".IDX") {
-    printHelp(host, {"VORLA-CHEK - No Index File Specified!", "",
-                     "Syntax: VORLA-CHEK indexname[.IDX]  [/F]  [/R]  [/Q]", "",
-                     "Where indexname[.IDX] is the name of the index file to check.", "",
-                     "[/F] also checks that the folders and files of the index are on disk.",
-                     "[/R] writes the repaired index; the old one is kept as indexname.BAK.",
-                     "[/Q] suppresses the header info and the counts from the output."});
-    return kExitUsage;
-  }
-  if (!openForReadingTest(host, indexName)) {
-    printNotFound(host, indexName);
-    return kExitFailure;
-  }
+  std::string indexName;
+  if (!takeIndexName(line, &indexName)) return showHelp(host, kChekTool);
+  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kChekTool, f);
 
   std::string err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
   IndexImage image;
-  if (!file || !readIndexImage(*file, &image, &err)) {
-    host.reportFailure(kChekTool.name, file ? "read" : "open", indexName, err);
-    return kExitFailure;
-  }
+  if (!file || !readIndexImage(*file, &image, &err))
+    return reportFailure(host, kChekTool, Failure::of(file ? "read" : "open", indexName, err));
   IndexSlot slot;
   slot.fileName = indexName;
   slot.info = image.info;

@@ -107,10 +107,7 @@ int runMake(Host& host, const std::string& tail) {
   std::string indexWord = nextWord(line);
   if (listName.empty()) return showHelp(host, kMakeTool);
   std::string indexName = addDefaultExtension(indexWord.empty() ? listName : indexWord, "IDX");
-  if (!openForReadingTest(host, listName)) {
-    printNotFound(host, listName);
-    return kExitFailure;
-  }
+  if (Failure f = findInput(host, listName); f.failed()) return reportFailure(host, kMakeTool, f);
   if (sameFile(host, indexName, listName)) {
     return reportFailure(host, kMakeTool,
                          Failure::of("create", indexName, "it is the path list"));

@@ -5,6 +5,7 @@
 
 #include "cdrom/rset_tool.h"
 #include "cdrom/status_tool.h"
+#include "chek/chek_tool.h"
 #include "dirs/dirs_tool.h"
 #include "driv/driv_tool.h"
 #include "dups/dups_tool.h"
@@ -47,6 +48,7 @@ TEST(ToolStartTest, BannerAndHelpOfEveryTool) {
       {kDirsTool, runDirs, "", "VORLA-DIRS - No Index File Specified!\r\n"
                                "VORLA-DIRS - No Dir File Specified!\r\n", 12},
       {kMakeTool, runMake, "/S", "VORLA-MAKE - No Path List Specified!", 8},
+      {kChekTool, runChek, "/F /R", "VORLA-CHEK - No Index File Specified!", 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool.name));
