@@ -125,9 +125,9 @@ constexpr KeySet kPathAcceptKeys{{kKeyPgUp, kKeyPgDn, kKeyUp, kKeyDown, kKeyEnte
                                  {KeyClass::kFunction}};
 constexpr KeySet kPathExitKeys{{kKeyPgUp, kKeyPgDn, kKeyUp, kKeyDown, kKeyEnter, kKeyEsc},
                                {KeyClass::kFunction}};
-constexpr KeySet kLineNumberAcceptKeys{{kKeyEnter}};
-constexpr KeySet kLineNumberExitKeys{{kKeyEnter, kKeyEsc}};
-constexpr KeySet kPromptKeys{{kKeyEnter, kKeyEsc}};  // exit and accept alike
+constexpr KeySet kLineNumberAcceptKeys({kKeyEnter});
+constexpr KeySet kLineNumberExitKeys({kKeyEnter, kKeyEsc});
+constexpr KeySet kPromptKeys({kKeyEnter, kKeyEsc});  // exit and accept alike
 
 // A key map: the keys of a screen and what each does there, looked up in
 // order; `none` for a key the map does not hold.
