@@ -60,11 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.fs.addFile("/c/cd/games/doom.zip", "x");
   f.fs.addFile("/outside/secret.txt", "x");
   f.fs.addFile("/c/LIST", list);
+  f.fs.workingDir = "/c/files";
 
   for (const std::string& line : splitTextLines(list)) {
     ListedFolder folder;
     std::string err;
-    if (resolveListedFolder(f.host, line, "/c/files", &folder, &err))
+    if (resolveListedFolder(f.host, line, &folder, &err))
       check(folder.hostPath == "/c" || folder.hostPath.rfind("/c/", 0) == 0);
   }
   std::string tail = "C:\\LIST C:\\MAIN";
