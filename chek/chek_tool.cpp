@@ -71,17 +71,25 @@ int runChek(Host& host, const std::string& tail) {
 
   std::string err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
+  if (!file) return reportFailure(host, kChekTool, Failure::of("open", indexName, err));
+  // Most indexes are sound: that is learnt streaming through the file,
+  // and only a faulty one is read whole to tell what is wrong with it.
+  IndexInfo info;
+  bool clean = false;
+  if (!readIndexInfo(*file, &info, &err) || (!onDisk && !indexIsClean(*file, info, &clean, &err)))
+    return reportFailure(host, kChekTool, Failure::of("read", indexName, err));
   IndexImage image;
-  if (!file || !readIndexImage(*file, &image, &err))
-    return reportFailure(host, kChekTool, Failure::of(file ? "read" : "open", indexName, err));
+  if (!clean && !readIndexImage(*file, &image, &err))
+    return reportFailure(host, kChekTool, Failure::of("read", indexName, err));
   IndexSlot slot;
   slot.fileName = indexName;
-  slot.info = image.info;
+  slot.info = info;
   printSummaryBlock(host, slot, quiet ? SummaryForm::kNone : SummaryForm::kFull);
 
   DiskState disk;
   if (onDisk) disk = scanDisk(host, image);
-  std::vector<Finding> findings = checkIndex(image, onDisk ? &disk : nullptr);
+  std::vector<Finding> findings;
+  if (!clean) findings = checkIndex(image, onDisk ? &disk : nullptr);
   for (const Finding& f : findings) printFinding(host, image, f);
   FindingCounts counts = countFindings(findings);
   if (!quiet) {

@@ -48,7 +48,7 @@ uint64_t nameHead(const FileEntry& e) {
 // What one pass over the records learns.
 struct RecordScan {
   std::array<uint32_t, kGroupCount> groupSizes{};
-  std::vector<bool> pathUsed;
+  std::vector<uint8_t> pathUsed;  // bytes, not bits: set once per record
   std::vector<uint32_t> outOfOrder, noPath, twins;
   std::vector<std::pair<uint32_t, NameFault>> badNames;
 };
@@ -56,7 +56,7 @@ struct RecordScan {
 RecordScan scanRecords(const IndexImage& image) {
   const std::vector<FileEntry>& records = image.records;
   RecordScan scan;
-  scan.pathUsed.assign(image.paths.size(), false);
+  scan.pathUsed.assign(image.paths.size(), 0);
   uint64_t before = 0;
   for (uint32_t k = 0; k < records.size(); ++k) {
     const FileEntry& r = records[k];
@@ -70,7 +70,7 @@ RecordScan scanRecords(const IndexImage& image) {
     NameFault fault = storedNameFault(r.name);
     if (fault != NameFault::kNone) scan.badNames.emplace_back(k, fault);
     if (const PathEntry* path = pathFor(image.paths, r.pathNumber))
-      scan.pathUsed[path - image.paths.data()] = true;
+      scan.pathUsed[path - image.paths.data()] = 1;
     else
       scan.noPath.push_back(k);
   }
@@ -92,12 +92,11 @@ RecordScan scanRecords(const IndexImage& image) {
 }
 
 // Letter i's start is the number of records whose group is below i.
-void checkLetterStarts(const IndexImage& image, const RecordScan& scan,
+void checkLetterStarts(const LetterBounds& b, const std::array<uint32_t, kGroupCount>& groupSizes,
                        std::vector<Finding>* out) {
-  const LetterBounds& b = image.info.bounds;
   uint32_t before = 0;
   for (int i = 1; i <= kLetterCount; ++i) {
-    before += scan.groupSizes[i - 1];
+    before += groupSizes[i - 1];
     if (b[i] < b[i - 1])
       add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kDecreasing), b[i],
           b[i - 1]);
@@ -223,14 +222,107 @@ void checkDisk(const IndexImage& image, const DiskState& disk, std::vector<Findi
     if (disk.fileMissing[k]) add(out, FindingKind::kMissingFile, k);
 }
 
+// Whether the paths hold no twin, folder or letter-case fault, read in
+// pieces. Twins are looked for by the whole 64-bit hash alone: two paths
+// whose hashes agree count as a fault here, and the full check settles it.
+bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, std::string* err,
+                bool* clean) {
+  const size_t size = pathCount + pathCount / 2 + 16;
+  std::vector<uint64_t> slots(size, 0);
+  constexpr uint32_t kPiece = 1024;
+  std::vector<PathEntry> piece(std::min(pathCount, kPiece));
+  for (uint32_t done = 0; done < pathCount;) {
+    uint32_t want = std::min(pathCount - done, kPiece);
+    size_t got = 0;
+    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * done,
+                     piece.data(), size_t{kPathEntrySize} * want, &got, err))
+      return false;
+    if (got != size_t{kPathEntrySize} * want) return true;  // shorter than it was
+    for (uint32_t p = 0; p < want; ++p) {
+      const PathEntry& path = piece[p];
+      size_t length = pathTextLength(path);
+      TextSums sums = sumText(path, length);
+      if (sums.lower ||
+          !isDosFolder(std::string_view(reinterpret_cast<const char*>(path.bytes.data()), length)))
+        return true;
+      uint64_t hash = sums.hash | 1;  // 0 marks a free slot
+      size_t slot = static_cast<size_t>((hash >> 32) * size >> 32);
+      for (; slots[slot] != 0; slot = slot + 1 == size ? 0 : slot + 1)
+        if (slots[slot] == hash) return true;
+      slots[slot] = hash;
+    }
+    done += want;
+  }
+  *clean = true;
+  return true;
+}
+
 }  // namespace
+
+// As the full check finds nothing, but streamed through the file: records
+// and paths in pieces, nothing of the index held whole.
+bool indexIsClean(File& file, const IndexInfo& info, bool* clean, std::string* err) {
+  *clean = false;
+  if (tooShortForHeader(info) || shortOfRecords(info)) return true;
+  const uint32_t count = info.header.count;
+  const uint64_t rest = info.fileLength - pathTableOffset(count);
+  if (rest % kPathEntrySize != 0 || int64_t{info.pathCount} * kPathEntrySize != static_cast<int64_t>(rest))
+    return true;
+  const uint32_t pathCount = static_cast<uint32_t>(info.pathCount);
+
+  std::array<uint32_t, kGroupCount> groupSizes{};
+  std::vector<uint8_t> pathUsed(pathCount, 0);
+  uint32_t unused = pathCount;
+  constexpr uint32_t kPiece = 4096;
+  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * std::min(count, kPiece));
+  // Records order as their 13 stored bytes do: here two big-endian
+  // numbers, bytes 0 to 7 and 8 to 12, that must rise from each to the next.
+  uint64_t beforeHigh = 0, beforeLow = 0;
+  PackedName name;
+  for (uint32_t done = 0; done < count;) {
+    uint32_t want = std::min(count - done, kPiece);
+    size_t got = 0;
+    if (!file.readAt(recordOffset(done), bytes.data(), size_t{kFileEntrySize} * want, &got, err))
+      return false;
+    if (got != size_t{kFileEntrySize} * want) return true;  // shorter than it was
+    for (uint32_t i = 0; i < want; ++i) {
+      const uint8_t* at = bytes.data() + size_t{kFileEntrySize} * i;
+      uint64_t high, low;  // low: bytes 5 to 12, of which 8 to 12 count
+      memcpy(&high, at, 8);
+      memcpy(&low, at + kFileEntrySize - 8, 8);
+      if constexpr (std::endian::native == std::endian::little) {
+        high = __builtin_bswap64(high);
+        low = __builtin_bswap64(low);
+      }
+      low &= (uint64_t{1} << 40) - 1;
+      if (done + i > 0 && (high < beforeHigh || (high == beforeHigh && low <= beforeLow)))
+        return true;
+      beforeHigh = high;
+      beforeLow = low;
+      memcpy(name.data(), at, kPackedNameSize);
+      ++groupSizes[letterIndex(name[0])];
+      if (storedNameFault(name) != NameFault::kNone) return true;
+      // As pathFor: a number negative as a signed word names no path.
+      int16_t number = static_cast<int16_t>(at[kPackedNameSize] | at[kPackedNameSize + 1] << 8);
+      if (number < 0 || static_cast<uint32_t>(number) >= pathCount) return true;
+      unused -= pathUsed[static_cast<uint32_t>(number)] == 0;
+      pathUsed[static_cast<uint32_t>(number)] = 1;
+    }
+    done += want;
+  }
+  if (unused != 0) return true;
+  std::vector<Finding> starts;
+  checkLetterStarts(info.bounds, groupSizes, &starts);
+  if (!starts.empty()) return true;
+  return pathsClean(file, info, pathCount, err, clean);
+}
 
 std::vector<Finding> checkIndex(const IndexImage& image, const DiskState* disk) {
   std::vector<Finding> findings;
   checkSize(image, &findings);
   if (!image.hasLayout) return findings;
   RecordScan scan = scanRecords(image);
-  checkLetterStarts(image, scan, &findings);
+  checkLetterStarts(image.info.bounds, scan.groupSizes, &findings);
   checkRecords(scan, &findings);
   checkPaths(image, scan, &findings);
   if (disk) checkDisk(image, *disk, &findings);

@@ -49,6 +49,12 @@ struct DiskState {
 // Every finding about the image; with a disk state, the disk's too.
 std::vector<Finding> checkIndex(const IndexImage& image, const DiskState* disk);
 
+// Whether checkIndex without the disk would find nothing, learnt without
+// reading the whole index into memory; false from it settles nothing (the
+// full check then tells what is wrong). Fails only when the file cannot be
+// read.
+bool indexIsClean(File& file, const IndexInfo& info, bool* clean, std::string* err);
+
 using FindingCounts = std::array<uint32_t, kFindingKinds>;
 FindingCounts countFindings(const std::vector<Finding>& findings);
 

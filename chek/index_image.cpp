@@ -1,6 +1,7 @@
 #include "chek/index_image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "core/index_damage.h"
@@ -34,6 +35,49 @@ bool fittingCount(const IndexImage& image, uint32_t limit, uint32_t* count) {
   return false;
 }
 
+// Records straight into the image, in pieces through a small buffer: a
+// check of a large index is about as quick as the read itself.
+bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, std::string* err) {
+  records->resize(n);
+  constexpr uint32_t kPiece = 4096;
+  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * std::min(n, kPiece));
+  for (uint32_t done = 0; done < n;) {
+    uint32_t want = std::min(n - done, kPiece);
+    size_t got = 0;
+    if (!file.readAt(recordOffset(done), bytes.data(), size_t{kFileEntrySize} * want, &got, err))
+      return false;
+    size_t whole = got / kFileEntrySize;
+    FileEntry* out = records->data() + done;
+    for (size_t k = 0; k < whole; ++k) {
+      const uint8_t* at = bytes.data() + k * kFileEntrySize;
+      memcpy(out[k].name.data(), at, kPackedNameSize);
+      out[k].pathNumber = static_cast<uint16_t>(at[kPackedNameSize] | at[kPackedNameSize + 1] << 8);
+    }
+    if (whole < want) {  // the end of the file
+      records->resize(done + whole);
+      break;
+    }
+    done += want;
+  }
+  return true;
+}
+
+// A path entry is its 64 bytes as stored, so the table is read in place.
+static_assert(sizeof(PathEntry) == kPathEntrySize);
+
+bool readImagePaths(File& file, const IndexInfo& layout, std::vector<PathEntry>* paths,
+                    std::string* err) {
+  paths->clear();
+  if (layout.pathCount <= 0) return true;
+  paths->resize(static_cast<size_t>(layout.pathCount));
+  size_t got = 0;
+  if (!file.readAt(pathTableOffset(layout.header.count), paths->data(),
+                   kPathEntrySize * paths->size(), &got, err))
+    return false;
+  paths->resize(got / kPathEntrySize);
+  return true;
+}
+
 }  // namespace
 
 bool readIndexImage(File& file, IndexImage* image, std::string* err) {
@@ -41,8 +85,7 @@ bool readIndexImage(File& file, IndexImage* image, std::string* err) {
   if (!readIndexInfo(file, &image->info, err)) return false;
   if (tooShortForHeader(image->info)) return true;
   image->recordsInFile = recordsInFile(image->info);
-  if (!readRecords(file, 0, image->recordsInFile, &image->records, err)) return false;
-  image->records.resize(std::min<size_t>(image->records.size(), image->recordsInFile));
+  if (!readImageRecords(file, image->recordsInFile, &image->records, err)) return false;
   uint32_t count = image->info.header.count;
   if (shortOfRecords(image->info) &&
       !fittingCount(*image, static_cast<uint32_t>(image->records.size()), &count))
@@ -53,7 +96,7 @@ bool readIndexImage(File& file, IndexImage* image, std::string* err) {
   IndexInfo layout = image->info;
   layout.header.count = static_cast<uint16_t>(count);
   layout.pathCount = pathCountFor(layout.fileLength, count);
-  if (!readPathTable(file, layout, &image->paths, err)) return false;
+  if (!readImagePaths(file, layout, &image->paths, err)) return false;
   image->trailingBytes =
       image->info.fileLength - pathTableOffset(count) - uint64_t{kPathEntrySize} * image->paths.size();
   return true;

@@ -1,0 +1,65 @@
+#include "chek/index_check.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/fixtures.h"
+
+namespace vorla {
+namespace {
+
+using testing::entry;
+
+struct Verdicts {
+  bool streamed;     // indexIsClean's answer
+  size_t findings;   // checkIndex's, from the whole image
+};
+
+Verdicts verdictsOn(const std::string& bytes) {
+  MemoryFileSystem fs;
+  fs.addFile("/i.idx", bytes);
+  std::string err;
+  std::unique_ptr<File> file = fs.open("/i.idx", OpenMode::kRead, &err);
+  IndexInfo info;
+  IndexImage image;
+  bool clean = true;
+  EXPECT_TRUE(file && readIndexInfo(*file, &info, &err) &&
+              indexIsClean(*file, info, &clean, &err) && readIndexImage(*file, &image, &err))
+      << err;
+  return {clean, checkIndex(image, nullptr).size()};
+}
+
+// The streamed check speaks for sound indexes only: every byte of a small
+// sound index set to a few values must never leave it calling a faulty
+// index clean, and the sound index itself must be called clean, or every
+// check would fall back to reading the index whole.
+TEST(IndexCheckTest, StreamedCheckCallsCleanExactlyWhatTheFullCheckFindsClean) {
+  const std::string sound = testing::buildSortedIndex(
+      {entry("README.TXT", 0), entry("DOOM.ZIP", 1), entry("ARJ.EXE", 1), entry("ARJ.EXE", 2)},
+      {"C:\\FILES\\", "C:\\CDROM\\", "D:\\UPLOADS\\"});
+  Verdicts v = verdictsOn(sound);
+  EXPECT_TRUE(v.streamed);
+  EXPECT_EQ(0u, v.findings);
+
+  int cleanMangled = 0;
+  for (size_t at = 0; at < sound.size(); ++at)
+    for (uint8_t b : {0x00, 0x01, 0x20, 0x41, 0x5a, 0x61, 0x80, 0xff}) {
+      std::string bytes = sound;
+      bytes[at] = static_cast<char>(b);
+      Verdicts m = verdictsOn(bytes);
+      if (m.streamed) {
+        EXPECT_EQ(0u, m.findings) << "byte " << at << " set to " << int{b};
+        ++cleanMangled;
+      } else if (m.findings == 0) {
+        ADD_FAILURE() << "byte " << at << " set to " << int{b} << " is clean but not streamed";
+      }
+    }
+  EXPECT_GT(cleanMangled, 0);  // some changes leave a sound index (a padding byte)
+  for (size_t cut : {size_t{0}, size_t{1}, size_t{60}, sound.size() - 64, sound.size() - 1})
+    EXPECT_FALSE(verdictsOn(sound.substr(0, cut)).streamed) << cut;
+  EXPECT_FALSE(verdictsOn(sound + std::string(64, '\0')).streamed);  // an unused path
+}
+
+}  // namespace
+}  // namespace vorla
