@@ -92,6 +92,10 @@ size_t pathTextLength(const PathEntry& path) {
   // Most of a path record is NUL padding: skip it eight bytes at a time.
   uint64_t word = 0;
   while (end >= 8 && (memcpy(&word, path.bytes.data() + end - 8, 8), word == 0)) end -= 8;
+  // The NULs at the end of the last word that is not all NULs, counted at
+  // once: on a little-endian machine the last byte is the high one.
+  if constexpr (std::endian::native == std::endian::little)
+    if (end >= 8) end -= static_cast<size_t>(std::countl_zero(word)) / 8;
   while (end > 0 && (path.bytes[end - 1] <= 32 || path.bytes[end - 1] == 127))
     --end;
   return end;
