@@ -122,7 +122,8 @@ void appendEntryLine(std::string& out, uint32_t fileNumber,
     out.append(pathText);
     return;
   }
-  memcpy(p, pathText.data(), pathText.size());
+  // An empty view may hold a null pointer, which memcpy must not get.
+  if (!pathText.empty()) memcpy(p, pathText.data(), pathText.size());
   out.append(line, used + pathText.size());
 }
 
