@@ -21,7 +21,9 @@ bool readPathTable(File& file, const IndexInfo& info,
   paths->clear();
   if (info.pathCount <= 0) return true;
   const size_t count = static_cast<size_t>(info.pathCount);
-  paths->resize(count);
+  // Reserved, not resized: zeroing 2 MiB that is overwritten at once costs
+  // as much as reading it.
+  paths->reserve(count);
   // In pieces of a thousand paths, through a buffer that stays small.
   constexpr size_t kPiece = 1024;
   auto bytes = std::make_unique_for_overwrite<uint8_t[]>(kPathEntrySize * std::min(count, kPiece));
@@ -33,13 +35,14 @@ bool readPathTable(File& file, const IndexInfo& info,
                      bytes.get(), kPathEntrySize * want, &got, err))
       return false;
     size_t read = got / kPathEntrySize;
-    for (size_t p = 0; p < read; ++p)
-      std::copy_n(bytes.get() + p * kPathEntrySize, kPathEntrySize,
-                  (*paths)[whole + p].bytes.data());
+    for (size_t p = 0; p < read; ++p) {
+      PathEntry path;
+      std::copy_n(bytes.get() + p * kPathEntrySize, kPathEntrySize, path.bytes.data());
+      paths->push_back(path);
+    }
     whole += read;
     if (read < want) break;  // the end of the file
   }
-  paths->resize(whole);
   return true;
 }
 
@@ -82,6 +85,10 @@ const PathEntry* pathFor(const std::vector<PathEntry>& paths,
 }
 
 bool RecordReader::next(FileEntry* entry) {
+  if (const char* at = reader_.take(kFileEntrySize)) {
+    *entry = decodeFileEntry(reinterpret_cast<const uint8_t*>(at));
+    return true;
+  }
   uint8_t bytes[kFileEntrySize];
   if (reader_.read(bytes, sizeof bytes) != sizeof bytes) return false;
   *entry = decodeFileEntry(bytes);

@@ -34,6 +34,11 @@ TEST(IndexFormatTest, PathTextAndPathCount) {
   std::string inner = "C:\\" + std::string(20, '\0') + "X";
   EXPECT_EQ(inner, pathText(pathEntryFrom(inner + std::string(9, '\0'))));
   EXPECT_EQ(inner, std::string(pathView(pathEntryFrom(inner + " \0 "))));
+  // Every length, so the text ends at each byte of a word.
+  for (size_t n = 0; n <= 64; ++n) {
+    std::string text = std::string(n, 'P') + " \x01";
+    EXPECT_EQ(std::string(n, 'P'), pathText(pathEntryFrom(text))) << n;
+  }
   EXPECT_EQ(0, pathCountFor(128, 0));
   EXPECT_EQ(1, pathCountFor(128 + 13 * 2 + 100, 2));  // 36 bytes ignored
   EXPECT_EQ(-2, pathCountFor(0, 0));

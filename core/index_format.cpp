@@ -92,6 +92,10 @@ size_t pathTextLength(const PathEntry& path) {
   // Most of a path record is NUL padding: skip it eight bytes at a time.
   uint64_t word = 0;
   while (end >= 8 && (memcpy(&word, path.bytes.data() + end - 8, 8), word == 0)) end -= 8;
+  // The NULs at the end of the last word that is not all NULs, counted at
+  // once: on a little-endian machine the last byte is the high one.
+  if constexpr (std::endian::native == std::endian::little)
+    if (end >= 8) end -= static_cast<size_t>(std::countl_zero(word)) / 8;
   while (end > 0 && (path.bytes[end - 1] <= 32 || path.bytes[end - 1] == 127))
     --end;
   return end;
@@ -161,15 +165,19 @@ struct RecordKey {
   }
 };
 
+// Reversed by shifts, which compilers turn into one instruction.
+uint64_t reversedBytes(uint64_t v) {
+  v = (v & 0x00000000FFFFFFFFull) << 32 | (v & 0xFFFFFFFF00000000ull) >> 32;
+  v = (v & 0x0000FFFF0000FFFFull) << 16 | (v & 0xFFFF0000FFFF0000ull) >> 16;
+  return (v & 0x00FF00FF00FF00FFull) << 8 | (v & 0xFF00FF00FF00FF00ull) >> 8;
+}
+
 RecordKey keyOf(const FileEntry& r) {
   const uint8_t* n = r.name.data();
   uint64_t high = 0;
   memcpy(&high, n, 8);
   if constexpr (std::endian::native == std::endian::little) {
-    // Reversed by shifts, which compilers turn into one instruction.
-    high = (high & 0x00000000FFFFFFFFull) << 32 | (high & 0xFFFFFFFF00000000ull) >> 32;
-    high = (high & 0x0000FFFF0000FFFFull) << 16 | (high & 0xFFFF0000FFFF0000ull) >> 16;
-    high = (high & 0x00FF00FF00FF00FFull) << 8 | (high & 0xFF00FF00FF00FF00ull) >> 8;
+    high = reversedBytes(high);
   } else {
     high = 0;
     for (int i = 0; i < 8; ++i) high = high << 8 | n[i];
@@ -181,7 +189,12 @@ RecordKey keyOf(const FileEntry& r) {
 
 FileEntry entryOf(const RecordKey& key) {
   FileEntry r;
-  for (int i = 0; i < 8; ++i) r.name[i] = static_cast<uint8_t>(key.high >> (56 - 8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t high = reversedBytes(key.high);
+    memcpy(r.name.data(), &high, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) r.name[i] = static_cast<uint8_t>(key.high >> (56 - 8 * i));
+  }
   r.name[8] = static_cast<uint8_t>(key.low >> 32);
   r.name[9] = static_cast<uint8_t>(key.low >> 24);
   r.name[10] = static_cast<uint8_t>(key.low >> 16);

@@ -1,6 +1,7 @@
 #include "core/summary.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/console_format.h"
@@ -50,11 +51,23 @@ void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
 
 namespace {
 
+// "000" to "999", built by the compiler: a table lookup instead of three
+// divisions per group.
+constexpr std::array<char, 3000> kThreeDigits = [] {
+  std::array<char, 3000> digits{};
+  for (int v = 0; v < 1000; ++v) {
+    digits[3 * v] = static_cast<char>('0' + v / 100);
+    digits[3 * v + 1] = static_cast<char>('0' + v / 10 % 10);
+    digits[3 * v + 2] = static_cast<char>('0' + v % 10);
+  }
+  return digits;
+}();
+
 char* putBelowThousand(char* out, uint32_t value, bool leadingZeros) {
-  if (leadingZeros || value >= 100) *out++ = static_cast<char>('0' + value / 100);
-  if (leadingZeros || value >= 10) *out++ = static_cast<char>('0' + value / 10 % 10);
-  *out++ = static_cast<char>('0' + value % 10);
-  return out;
+  const char* digits = kThreeDigits.data() + 3 * value;
+  size_t skip = leadingZeros || value >= 100 ? 0 : value >= 10 ? 1 : 2;
+  memcpy(out, digits + skip, 3 - skip);
+  return out + 3 - skip;
 }
 
 // trimLeft(formatCount(value, 6)) without the strings: at most 6 bytes.
@@ -80,7 +93,8 @@ size_t putCount6(char* out, uint32_t value) {
 void appendEntryLine(std::string& out, uint32_t fileNumber,
                      const PackedName& name, std::string_view pathText,
                      std::string_view prefix) {
-  char line[80];
+  // The whole line in one piece: 14 + 31 + a path of at most 64.
+  char line[112];
   char* p = line;
   if (!prefix.empty()) {
     size_t n = std::min<size_t>(prefix.size(), 12);
@@ -102,8 +116,15 @@ void appendEntryLine(std::string& out, uint32_t fileNumber,
   memcpy(p + 12, name.data() + 8, 3);
   memcpy(p + 15, " in path ", 9);
   p += 24;
-  out.append(line, static_cast<size_t>(p - line));
-  out.append(pathText);
+  size_t used = static_cast<size_t>(p - line);
+  if (pathText.size() > sizeof line - used) {
+    out.append(line, used);
+    out.append(pathText);
+    return;
+  }
+  // An empty view may hold a null pointer, which memcpy must not get.
+  if (!pathText.empty()) memcpy(p, pathText.data(), pathText.size());
+  out.append(line, used + pathText.size());
 }
 
 void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,

@@ -18,6 +18,15 @@ class BufferedReader {
   BufferedReader(File& file, uint64_t offset, size_t bufferSize = 1 << 16);
   // Reads up to n bytes; fewer only at the end of the file or on an error.
   size_t read(void* out, size_t n);
+  // The next n bytes in place when the buffer holds them all, else null
+  // (then read() fetches them): a record loop's common case, inline.
+  const char* take(size_t n) {
+    if (position_ < bufferStart_ || position_ + n > bufferStart_ + bufferFill_ || !ok())
+      return nullptr;
+    const char* at = buffer_.get() + (position_ - bufferStart_);
+    position_ += n;
+    return at;
+  }
   void seek(uint64_t offset);
   uint64_t position() const { return position_; }
   bool ok() const { return error_.empty(); }

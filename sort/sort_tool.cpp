@@ -25,33 +25,30 @@ constexpr int64_t kArrayElementSize = 16;
 constexpr size_t kCopyChunk = 1 << 16;
 
 // Header and records in one read.
-Failure readFront(File& index, const std::string& name, uint32_t count,
-                  std::vector<uint8_t>* front) {
-  front->resize(static_cast<size_t>(pathTableOffset(count)));
+Failure readFront(File& index, const std::string& name, uint8_t* front, size_t size) {
   size_t got = 0;
   std::string err;
-  if (!index.readAt(0, front->data(), front->size(), &got, &err))
-    return Failure::of("read", name, err);
-  if (got != front->size()) return Failure::of("read", name, "file ended early");
+  if (!index.readAt(0, front, size, &got, &err)) return Failure::of("read", name, err);
+  if (got != size) return Failure::of("read", name, "file ended early");
   return Failure::none();
 }
 
 // The header as it was, the records in their new order, then the path
 // table and whatever follows it byte for byte, under a temporary name that
-// replaces the index only once all of it is written.
+// replaces the index only once all of it is written. The records are
+// encoded back over the bytes they were read from, and header and records
+// go out in one write.
 Failure writeSorted(Host& host, const std::string& name, File& index,
-                    const IndexInfo& info, const uint8_t* header,
+                    const IndexInfo& info, uint8_t* front,
                     const FileEntry* records, uint32_t count) {
   std::string err;
   ReplacementFile out(host);
   if (!out.begin(name, &err)) return Failure::of("write", name, err);
-  BufferedWriter writer(out.file(), 0);
-  writer.write(header, kHeaderSize);
-  for (uint32_t k = 0; k < count; ++k) {
-    uint8_t bytes[kFileEntrySize];
-    encodeFileEntry(records[k], bytes);
-    writer.write(bytes, sizeof bytes);
-  }
+  for (uint32_t k = 0; k < count; ++k) encodeFileEntry(records[k], front + recordOffset(k));
+  const uint64_t frontSize = pathTableOffset(count);
+  if (!out.file().writeAt(0, front, static_cast<size_t>(frontSize), &err))
+    return Failure::of("write", name, err.empty() ? "write error" : err);
+  BufferedWriter writer(out.file(), frontSize);
   std::vector<uint8_t> chunk(kCopyChunk);
   for (uint64_t at = pathTableOffset(count); at < info.fileLength && writer.ok();) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), info.fileLength - at));
@@ -92,7 +89,9 @@ int runSort(Host& host, const std::string& tail) {
   host.printLine("Array Size: " + formatCount(count * kArrayElementSize, 8) + " Bytes.");
   host.endLine();
   std::unique_ptr<FileEntry[]> records(new (std::nothrow) FileEntry[count]);
-  std::vector<uint8_t> front;
+  // Not zeroed: every byte is read first.
+  const size_t frontSize = static_cast<size_t>(pathTableOffset(count));
+  auto front = std::make_unique_for_overwrite<uint8_t[]>(frontSize);
   if (!records) {
     host.printLine("Could not dimension array - not enough memory!");
     return kExitFailure;
@@ -100,14 +99,14 @@ int runSort(Host& host, const std::string& tail) {
   printSummaryBlock(host, slot, quiet ? SummaryForm::kNone : SummaryForm::kFilesOnly);
 
   host.print("Reading File...");
-  Failure failure = readFront(*index, indexName, count, &front);
+  Failure failure = readFront(*index, indexName, front.get(), frontSize);
   if (!failure.failed()) {
     for (uint32_t k = 0; k < count; ++k)
-      records[k] = decodeFileEntry(front.data() + recordOffset(k));
+      records[k] = decodeFileEntry(front.get() + recordOffset(k));
     host.print("  Sorting Index...");
     sortRecords(records.get(), records.get() + count);
     host.print("  Writing File...");
-    failure = writeSorted(host, indexName, *index, slot.info, front.data(),
+    failure = writeSorted(host, indexName, *index, slot.info, front.get(),
                           records.get(), count);
   }
   if (failure.failed()) {
