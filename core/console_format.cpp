@@ -32,6 +32,24 @@ std::string signedNumber(int64_t value) {
   return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
 }
 
+std::string rightAligned(int64_t value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string trimPadding(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string breakdownLabel(int group) {
+  std::string label = group == 0 ? "<A" : kGroupLabels[group];
+  if (label.size() < 2) label.insert(0, " ");
+  return label + ":";
+}
+
 void printZoned(Host& host, const std::string& text) {
   host.print(text);
   if (host.column() > 69) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/index_format.h"
 #include "platform/host.h"
@@ -19,6 +20,13 @@ std::string trimLeft(const std::string& text);
 std::string trimmedCount(int64_t value, int width);
 // " 35 " or "-5 ": a sign place, the digits and a blank.
 std::string signedNumber(int64_t value);
+// Plain digits, right-aligned in at least `width` characters: "   12".
+std::string rightAligned(int64_t value, int width);
+// The text without the blanks and NUL bytes that pad a fixed-width field.
+std::string trimPadding(std::string_view text);
+// A letter group's breakdown label: two places and a colon ("<A:", " B:",
+// "Z+:"); the group before A is shown as "<A".
+std::string breakdownLabel(int group);
 
 // Prints the text, then ends the line when the column passed 69, or else
 // pads with blanks to the next multiple of 14 (a full 14 when already on one).

@@ -21,6 +21,21 @@ TEST(FormatCountTest, Cases) {
     EXPECT_EQ(c.text, formatCount(c.value, c.width)) << c.value;
 }
 
+TEST(SmallTextTest, RightAlignedPaddingAndLabels) {
+  EXPECT_EQ("   12", rightAligned(12, 5));
+  EXPECT_EQ("123456", rightAligned(123456, 5));  // wider than asked: never cut
+  EXPECT_EQ("   -3", rightAligned(-3, 5));
+
+  EXPECT_EQ("DOOM.ZIP", trimPadding(std::string_view("DOOM.ZIP \0 \0", 12)));
+  EXPECT_EQ("  A", trimPadding("  A  "));  // leading blanks stay
+  EXPECT_EQ("", trimPadding(std::string_view("\0\0", 2)));
+
+  EXPECT_EQ("<A:", breakdownLabel(0));
+  EXPECT_EQ(" A:", breakdownLabel(1));
+  EXPECT_EQ(" Y:", breakdownLabel(25));
+  EXPECT_EQ("Z+:", breakdownLabel(kGroupCount - 1));
+}
+
 TEST(PrintZonedTest, SixItemsFillALine) {
   MemoryFileSystem fs;
   BufferConsole console;

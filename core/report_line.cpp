@@ -1,5 +1,6 @@
 #include "core/report_line.h"
 
+#include "core/console_format.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -24,10 +25,7 @@ static_assert(kPlainNumberColumn + 6 <= kPlainNameColumn - 3);
 std::string field(std::string_view line, int column, int width) {
   size_t start = static_cast<size_t>(column - 1);
   if (line.size() <= start) return {};
-  std::string text(line.substr(start, static_cast<size_t>(width)));
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
-    text.pop_back();
-  return text;
+  return trimPadding(line.substr(start, static_cast<size_t>(width)));
 }
 
 }  // namespace

@@ -7,16 +7,6 @@
 #include "core/console_format.h"
 
 namespace vorla {
-namespace {
-
-// The breakdown's label: two places and a colon; the group before A is "<A".
-std::string breakdownLabel(int group) {
-  std::string label = group == 0 ? "<A" : kGroupLabels[group];
-  if (label.size() < 2) label.insert(0, " ");
-  return label + ":";
-}
-
-}  // namespace
 
 bool readIndexSlot(File& file, IndexSlot* slot, std::string* err) {
   return readIndexInfo(file, &slot->info, err) &&

@@ -1,6 +1,7 @@
 #include "edit/edit_tool.h"
 
 #include "core/command_line.h"
+#include "core/failure.h"
 #include "edit/editor_frame.h"
 
 namespace vorla {
@@ -31,13 +32,14 @@ int runEdit(Host& host, const std::string& tail, const OpenScreenBackend& openBa
   }
   bool named = options.indexName != ".IDX";
   if (named && !openForReadingTest(host, options.indexName)) {
-    return reportFailure(host, kEditTool, notFound(host, options.indexName));
+    reportFailure(host, kEditTool.name, notFound(host, options.indexName));
+    return kExitFailure;
   }
 
   std::string err;
   std::unique_ptr<ScreenBackend> backend = openBackend(&err);
   if (!backend) {
-    host.reportFailure(kEditTool.name, "open", "the screen", err);
+    reportFailure(host, kEditTool.name, Failure::of("open", "the screen", err));
     return kExitFailure;
   }
   auto screen = std::make_unique<Screen>(*backend);

@@ -148,10 +148,7 @@ void showBreakdown(Editor& editor, int row) {
     screen.printAt(row, c, "An alphabetical breakdown is as follows:", kLightCyan);
     ++row;
     for (int b = 0; b < kGroupCount; ++b) {
-      std::string label = b == 0    ? "<A:"
-                          : b == 26 ? "Z+:"
-                                    : std::string(" ") + static_cast<char>(64 + b) + ":";
-      screen.printAt(row, c, label, kYellow);
+      screen.printAt(row, c, breakdownLabel(b), kYellow);
       screen.printAt(row, c + 3, formatCount(count(b), 6), kWhite);
       c += 14;
       if (c > 80) {

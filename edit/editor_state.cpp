@@ -5,7 +5,7 @@
 namespace vorla {
 
 std::string countText(int64_t value, int columns) {
-  std::string text = trimLeft(formatCount(value, 6));
+  std::string text = trimmedCount(value, 6);
   if (static_cast<int>(text.size()) < columns) text.resize(columns, ' ');
   return text;
 }

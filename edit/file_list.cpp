@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 
+#include "core/console_format.h"
 #include "core/dos_name.h"
 #include "core/index_file.h"
 #include "edit/cp437.h"
@@ -65,12 +65,6 @@ constexpr KeyBinding<ListKey> kFileListKeys[] = {
     {functionKey(7), ListKey::kFlipAll},   {functionKey(8), ListKey::kClearAll},
     {functionKey(10), ListKey::kTagMenu},  {kKeyEsc, ListKey::kLeave},
 };
-
-std::string lineNumber(int64_t n, int width) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%*lld", width, static_cast<long long>(n));
-  return text;
-}
 
 // The first `width` bytes of a path as shown, NUL bytes as blanks; blanks
 // for a path number the table does not hold.
@@ -171,7 +165,7 @@ Failure FileListScreen::drawPage(int32_t page) {
     if (static_cast<size_t>(k) < read.size()) {
       const FileEntry& entry = read[k];
       page_[k] = entry;
-      screen_.printAt(row, 1, lineNumber(int64_t{first} + k + 1, 5), kYellow);
+      screen_.printAt(row, 1, rightAligned(int64_t{first} + k + 1, 5), kYellow);
       drawTagMark(k, first + k);
       screen_.printAt(row, kNameColumn, toEditName(entry.name), kWhite);
       screen_.printAt(row, kPathColumn, shownPath(state_, entry.pathNumber, kPathShown),

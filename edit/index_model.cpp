@@ -10,7 +10,6 @@ bool readIndexHeader(IndexModel& model, File& file, std::string* err) {
   model.fileLength = info.fileLength;
   model.bounds = info.bounds;
   model.fileCount = info.header.count;
-  model.pathTableStart = 129 + int64_t{kFileEntrySize} * info.header.count;
   // A count that claims more records than the file holds leaves no paths.
   if (!readPathTable(file, info, &model.paths, err)) return false;
   model.pathCount = static_cast<int32_t>(model.paths.size());

@@ -44,7 +44,6 @@ struct IndexModel {
   uint64_t fileLength = 0;
   uint32_t fileCount = 0;  // as the header counts them
   LetterBounds bounds{};
-  int64_t pathTableStart = 0;  // 1-based: 129 + 13 * fileCount
   std::vector<PathEntry> paths;
   int32_t pathCount = 0;
 

@@ -4,9 +4,9 @@
 #include "edit/path_list.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
+#include "core/console_format.h"
 #include "edit/edit_field.h"
 #include "edit/file_list.h"
 #include "edit/keys.h"
@@ -19,12 +19,6 @@ namespace {
 constexpr int kFirstListRow = 8;
 constexpr int kPathColumn = 8;
 constexpr int kCountColumn = 74;
-
-std::string rightAligned(int64_t n, int width) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%*lld", width, static_cast<long long>(n));
-  return text;
-}
 
 std::string pathBytes(const PathEntry& path) {
   return std::string(path.bytes.begin(), path.bytes.end());
@@ -67,7 +61,7 @@ Failure rereadPaths(Editor& editor, File& file) {
   std::string bytes(size_t{kPathEntrySize} * state.model.paths.size(), '\0');
   size_t got = 0;
   std::string err;
-  if (!file.readAt(state.model.pathTableStart - 1, bytes.data(), bytes.size(), &got, &err)) {
+  if (!file.readAt(pathTableOffset(state.model.fileCount), bytes.data(), bytes.size(), &got, &err)) {
     return {"read", state.model.indexName, err};
   }
   for (size_t n = 0; n < state.model.paths.size() && (n + 1) * kPathEntrySize <= got; ++n)
@@ -94,7 +88,7 @@ Failure writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
   std::string err;
   std::unique_ptr<File> file =
       openFile(editor.host, state.model.indexName, OpenMode::kReadWrite, &err);
-  if (file && file->writeAt(state.model.pathTableStart - 1, bytes.data(), bytes.size(), &err)) {
+  if (file && file->writeAt(pathTableOffset(state.model.fileCount), bytes.data(), bytes.size(), &err)) {
     state.model.paths = stored;
     return {};
   }

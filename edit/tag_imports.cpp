@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/console_format.h"
 #include "core/report_line.h"
 #include "core/text_file.h"
 #include "core/tool_frame.h"
@@ -17,12 +18,6 @@
 
 namespace vorla {
 namespace {
-
-std::string trimmed(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return std::string(text.substr(0, end));
-}
 
 // Tags `name` in the path whose text is `path`; a path the index does not
 // hold tags nothing.
@@ -37,12 +32,12 @@ Failure tagInPath(Editor& editor, File& index, const std::string& name,
 
 Failure tagFileListLine(Editor& editor, File& index, std::string_view line) {
   // An empty spec would match every entry: a blank line names no file.
-  if (trimmed(line).empty()) return {};
+  if (trimPadding(line).empty()) return {};
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos)
     return tagMatching(editor, index, std::string(line), kAnyPath);
-  return tagInPath(editor, index, trimmed(line.substr(slash + 1, 12)),
-                   trimmed(line.substr(0, slash + 1)));
+  return tagInPath(editor, index, trimPadding(line.substr(slash + 1, 12)),
+                   trimPadding(line.substr(0, slash + 1)));
 }
 
 Failure tagReportLine(Editor& editor, File& index, std::string_view line) {
@@ -66,7 +61,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
         editField(screen, state.typed.importName, 60, 9, 17, kPromptKeys, kPromptKeys, true);
     state.typed.importName = field.value;
     if (field.lastKey == kKeyEsc) return {};
-    name = trimmed(field.value);
+    name = trimPadding(field.value);
     if (openForReadingTest(editor.host, name)) break;
     screen.printAt(11, 1, "File Not Found!", kLightRed);
     if (screen.readKey() == kKeyEsc) return {};

@@ -14,14 +14,6 @@
 namespace vorla {
 namespace {
 
-std::string trimmed(const std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return text.substr(0, end);
-}
-
-std::string countWord(int64_t value) { return trimLeft(formatCount(value, 6)); }
-
 // Row 12 in light red says what failed and that the old file stands, and
 // a key is awaited; the run goes on. A failed new index (item 5) leaves
 // the tags for another try; after a failed replacement (item 6) the main
@@ -134,7 +126,7 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
 
   if (leftOut != 0) {
     screen.printAt(16, 1,
-                   "Left out, since their path number names no path: " + countWord(leftOut),
+                   "Left out, since their path number names no path: " + trimmedCount(leftOut, 6),
                    kLightRed);
     screen.readKey();
   }
@@ -149,7 +141,7 @@ void writeTaggedToNewIndex(Editor& editor) {
     FieldResult field =
         editField(screen, state.typed.targetName, 60, 8, 19, kPromptKeys, kPromptKeys, true);
     state.typed.targetName = field.value;
-    std::string name = trimmed(field.value);
+    std::string name = trimPadding(field.value);
     if (field.lastKey == kKeyEsc || name.empty()) return;
     // Writing the tagged entries over the index being edited would throw
     // the rest of it away.
@@ -183,15 +175,15 @@ bool deleteTaggedFromIndex(Editor& editor) {
   if (held < state.model.fileCount) {
     screen.printAt(9, 1,
                    state.model.indexName + " is damaged: it counts " +
-                       countWord(state.model.fileCount) + " files, more than the file holds.",
+                       trimmedCount(state.model.fileCount, 6) + " files, more than the file holds.",
                    kLightRed);
     screen.printAt(10, 1, "Nothing deleted.  Press any key.", kLightCyan);
     screen.readKey();
     return false;
   }
   screen.printAt(9, 1,
-                 "Delete " + countWord(state.model.taggedCount) + " of " +
-                     countWord(state.model.fileCount) + " from " + state.model.indexName,
+                 "Delete " + trimmedCount(state.model.taggedCount, 6) + " of " +
+                     trimmedCount(state.model.fileCount, 6) + " from " + state.model.indexName,
                  kLightGreen);
   if (!askYesNo(screen, "Are you sure (Y/N) ? ", 10, 1).yes) return false;
   uint32_t keep = state.model.fileCount - static_cast<uint32_t>(state.model.taggedCount);
