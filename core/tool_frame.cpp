@@ -67,8 +67,7 @@ Failure notFound(Host& host, const std::string& name) {
 }
 
 int reportFailure(Host& host, const ToolInfo& tool, const Failure& failure) {
-  if (!failure.shown)
-    host.reportFailure(tool.name, failure.action, failure.name, failure.reason);
+  reportFailure(host, tool.name, failure);
   return kExitFailure;
 }
 

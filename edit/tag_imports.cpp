@@ -31,7 +31,7 @@ Failure tagInPath(Editor& editor, File& index, const std::string& name,
 }  // namespace
 
 Failure tagFileListLine(Editor& editor, File& index, std::string_view line) {
-  // An empty spec would match every entry: a blank line names no file.
+  // An empty filespec would match every entry: a blank line names no file.
   if (trimPadding(line).empty()) return {};
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos)
