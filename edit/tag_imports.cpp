@@ -21,26 +21,38 @@ namespace {
 
 // Tags `name` in the path whose text is `path`; a path the index does not
 // hold tags nothing.
-Failure tagInPath(Editor& editor, File& index, const std::string& name,
-                  const std::string& path) {
-  int32_t pathNo = findPath(editor.state, path);
+Failure tagInPath(Editor& editor, ImportLookup& lookup, const std::string& name,
+                  std::string_view path) {
+  int32_t pathNo = lookup.findPath(path);
   if (pathNo < 0) return {};
-  return tagMatching(editor, index, name, pathNo);
+  return tagMatching(editor, lookup.records(), name, pathNo);
 }
 
 }  // namespace
 
-Failure tagFileListLine(Editor& editor, File& index, std::string_view line) {
+ImportLookup::ImportLookup(const EditorState& state, File& index) : records_(index) {
+  // The views stay valid: the path table does not change during an import.
+  paths_.reserve(state.model.paths.size());
+  for (size_t i = 0; i < state.model.paths.size(); ++i)
+    paths_.emplace(pathView(state.model.paths[i]), static_cast<int32_t>(i));
+}
+
+int32_t ImportLookup::findPath(std::string_view path) const {
+  auto found = paths_.find(path);
+  return found == paths_.end() ? -1 : found->second;
+}
+
+Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   // An empty filespec would match every entry: a blank line names no file.
   if (trimPadding(line).empty()) return {};
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos)
-    return tagMatching(editor, index, std::string(line), kAnyPath);
-  return tagInPath(editor, index, trimPadding(line.substr(slash + 1, 12)),
+    return tagMatching(editor, lookup.records(), std::string(line), kAnyPath);
+  return tagInPath(editor, lookup, trimPadding(line.substr(slash + 1, 12)),
                    trimPadding(line.substr(0, slash + 1)));
 }
 
-Failure tagReportLine(Editor& editor, File& index, std::string_view line) {
+Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   // The label is the name VORLA-DUPS was given, which seldom carries the
   // drive and folder the editor was started with: the file name decides.
   const EditorState& state = editor.state;
@@ -48,7 +60,7 @@ Failure tagReportLine(Editor& editor, File& index, std::string_view line) {
   if (!readLabelledLine(line, &fields) ||
       fields.label != state.model.indexBase + state.model.indexExt)
     return {};
-  return tagInPath(editor, index, fields.name, fields.path);
+  return tagInPath(editor, lookup, fields.name, fields.path);
 }
 
 Failure runImport(Editor& editor, File& index, ImportKind kind) {
@@ -70,9 +82,10 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
 
   std::string bytes, err;
   if (!readFileBytes(editor.host, name, &bytes, &err)) return {"read", name, err};
+  ImportLookup lookup(state, index);
   for (const std::string& line : splitTextLines(bytes)) {
-    Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, index, line)
-                                                      : tagFileListLine(editor, index, line);
+    Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, lookup, line)
+                                                      : tagFileListLine(editor, lookup, line);
     if (failure.failed()) return failure;
     if (screen.pollKey() == kKeyEsc) break;
   }

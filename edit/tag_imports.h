@@ -4,20 +4,36 @@
 #define VORLA_EDIT_TAG_IMPORTS_H_
 
 #include <string_view>
+#include <unordered_map>
 
 #include "edit/editor_state.h"
+#include "edit/tagging.h"
 #include "platform/file_system.h"
 
 namespace vorla {
 
+// What an import looks names up in: the index's records, read once, and
+// its paths by their text (the first of equal ones).
+class ImportLookup {
+ public:
+  ImportLookup(const EditorState& state, File& index);
+  IndexRecords& records() { return records_; }
+  // The first path whose text equals `path`, or -1.
+  int32_t findPath(std::string_view path) const;
+
+ private:
+  IndexRecords records_;
+  std::unordered_map<std::string_view, int32_t> paths_;
+};
+
 // One line of a file list: a full path and name tags that file in that
 // path; a line without a backslash is a filespec for every path; a blank
 // line tags nothing.
-Failure tagFileListLine(Editor& editor, File& index, std::string_view line);
+Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line);
 // One line of a VORLA-DUPS report: only a labelled line whose label is the
 // edited index's file name (without drive and folder) tags anything, the
 // file it names in its path.
-Failure tagReportLine(Editor& editor, File& index, std::string_view line);
+Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line);
 
 enum class ImportKind { kFileList, kDupsReport };
 // Asks for the file's name and tags what each of its lines names.

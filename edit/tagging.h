@@ -6,6 +6,7 @@
 #define VORLA_EDIT_TAGGING_H_
 
 #include <string>
+#include <vector>
 
 #include "edit/editor_state.h"
 #include "platform/file_system.h"
@@ -18,6 +19,23 @@ constexpr int32_t kAnyPath = -1;
 // Row 12: entryNo + 1 and the tagged count, ",######" each.
 void showTagProgress(Editor& editor, uint32_t entryNo);
 
+// The records of the open index, read in one pass the first time a lookup
+// needs them and kept for the rest of one tag operation: an import looks
+// up thousands of names, and a read per step of a bisection costs a system
+// call each. A count beyond the end of the file ends the records early.
+class IndexRecords {
+ public:
+  explicit IndexRecords(File& index) : index_(index) {}
+  // False when the index cannot be read (*err says why).
+  bool load(uint32_t fileCount, std::string* err);
+  const std::vector<FileEntry>& entries() const { return entries_; }
+
+ private:
+  File& index_;
+  bool loaded_ = false;
+  std::vector<FileEntry> entries_;
+};
+
 // Tags the entries of the open index that match the filespec and lie in
 // path pathFilter (or any path). A name without wildcards is looked up in
 // its letter group by bisection: in any path it tags the first entry of
@@ -25,10 +43,9 @@ void showTagProgress(Editor& editor, uint32_t entryNo);
 // with wildcards scans the letter group of its first character (all
 // entries when that is "?"), and Esc waiting at the keyboard stops it.
 // A failure when the index cannot be read.
+Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fileSpec,
+                    int32_t pathFilter);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
-
-// The first path whose text equals `path`, or -1.
-int32_t findPath(const EditorState& state, const std::string& path);
 
 // Tag menu items 1 to 6 of the file list; returns when the operation is
 // done or abandoned, and the file list redraws its screen. A failure (an
