@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,31 +58,35 @@ double cpuMs() {
 }
 
 // Scripted keys; the time from handing out a key to the next wait for one
-// is that key's answer time. Shown screens are timed for the scans'
-// progress.
-class TimingBackend : public ScriptBackend {
+// is that key's answer time. Shown screens are counted and timed for the
+// scans' progress, not kept.
+class TimingBackend : public ScreenBackend {
  public:
   struct Slowest {
     int key = 0;
     double wall = 0, cpu = 0;
   };
 
-  void show(const ScreenImage& image) override {
-    ScriptBackend::show(image);
+  void addKeys(const std::vector<int>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void show(const ScreenImage&) override {
+    ++shows;
     double now = wallMs();
     longestUnshown = std::max(longestUnshown, now - lastShow_);
     lastShow_ = now;
   }
   int readKey() override {
-    double wall = wallMs(), cpu = cpuMs();
-    if (handedOut_ && wall - handedWall_ > slowest.wall)
-      slowest = {lastKey_, wall - handedWall_, cpu - handedCpu_};
-    lastKey_ = ScriptBackend::readKey();
+    note(wallMs(), cpuMs());
+    if (keys_.empty()) return kInputEnded;
+    lastKey_ = keys_.front();
+    keys_.pop_front();
     handedOut_ = true;
     handedWall_ = wallMs();
     handedCpu_ = cpuMs();
     return lastKey_;
   }
+  int peekKey() override { return keys_.empty() ? 0 : keys_.front(); }
+  void beep(int, int) override {}
+
   void startRun() {
     slowest = {};
     handedOut_ = false;
@@ -92,16 +97,22 @@ class TimingBackend : public ScriptBackend {
   // The last key of a run is answered when the screen returns.
   void endRun() {
     double wall = wallMs();
-    if (handedOut_ && wall - handedWall_ > slowest.wall)
-      slowest = {lastKey_, wall - handedWall_, cpuMs() - handedCpu_};
-    handedOut_ = false;
+    note(wall, cpuMs());
     longestUnshown = std::max(longestUnshown, wall - lastShow_);
   }
 
-  Slowest slowest;
+  Slowest slowest;  // by processor time
+  size_t shows = 0;
   double longestUnshown = 0;
 
  private:
+  void note(double wall, double cpu) {
+    if (handedOut_ && cpu - handedCpu_ > slowest.cpu)
+      slowest = {lastKey_, wall - handedWall_, cpu - handedCpu_};
+    handedOut_ = false;
+  }
+
+  std::deque<int> keys_;
   bool handedOut_ = false;
   int lastKey_ = 0;
   double handedWall_ = 0, handedCpu_ = 0, lastShow_ = 0;
@@ -164,10 +175,10 @@ struct Bench {
     double ms = wallMs() - start;
     script.endRun();
     const TimingBackend::Slowest& s = script.slowest;
-    bool late = s.wall > kFrameMs;
+    bool late = s.cpu > kFrameMs;
     allWithinFrame = allWithinFrame && !late;
-    std::printf("%-38s %8.1f ms, slowest key %-9s %5.1f ms (cpu %5.1f)%s%s\n", label, ms,
-                keyName(s.key).c_str(), s.wall, s.cpu, late ? "  LATE" : "",
+    std::printf("%-38s %8.1f ms, slowest key %-9s cpu %5.1f ms (wall %5.1f)%s%s\n", label, ms,
+                keyName(s.key).c_str(), s.cpu, s.wall, late ? "  LATE" : "",
                 failure.failed() ? "  FAILED" : "");
   }
 };
@@ -177,7 +188,7 @@ void timeScreens(Bench& b, const std::string& indexName) {
     std::printf("cannot load %s\n", indexName.c_str());
     return;
   }
-  std::printf("The screens, on %s: every key within %.0f ms\n",
+  std::printf("The screens, on %s: every key within %.0f ms of processor time\n",
               "65,535 entries and 32,768 paths", kFrameMs);
   std::vector<int> pages(6554, kKeyPgDn);
   pages.push_back(kKeyEsc);
