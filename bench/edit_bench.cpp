@@ -37,6 +37,7 @@
 #include "edit/keys.h"
 #include "edit/path_list.h"
 #include "edit/tagging.h"
+#include "edit/writers.h"
 #include "platform/console.h"
 #include "platform/posix_file_system.h"
 
@@ -183,6 +184,9 @@ struct Bench {
   }
 };
 
+// Keys as text, "\r" Enter.
+std::vector<int> text(const std::string& s) { return std::vector<int>(s.begin(), s.end()); }
+
 void timeScreens(Bench& b, const std::string& indexName) {
   if (!b.load(indexName)) {
     std::printf("cannot load %s\n", indexName.c_str());
@@ -209,8 +213,26 @@ void timeScreens(Bench& b, const std::string& indexName) {
   b.timeKeys("path list, one path typed, Esc", {'X', kKeyEsc}, runPathList);
 }
 
-// Keys as text, "\r" Enter.
-std::vector<int> text(const std::string& s) { return std::vector<int>(s.begin(), s.end()); }
+// The writers of main menu items 5 and 6 write a whole index through a
+// temporary file that is synced before it takes its name: the key that
+// starts one is answered when the new index is safely in place.
+void timeWriters(Bench& b, const std::string& indexName) {
+  if (!b.load(indexName)) return;
+  std::printf("\nThe writers, on the same index (a new file, synced, then renamed):\n");
+  b.timeKeys("F7 flips every tag", {functionKey(7), kKeyEsc}, runFileList);
+  auto writeTagged = [](Editor& editor) {
+    writeTaggedToNewIndex(editor);
+    return Failure{};
+  };
+  b.timeKeys("item 5, 65,535 entries to a new IDX", text("NEW.IDX\r"), writeTagged);
+  b.timeKeys("item 5 again, over it", text("NEW.IDX\rY"), writeTagged);
+  b.timeKeys("F8, F2 tags one entry", {functionKey(8), functionKey(2), kKeyEsc}, runFileList);
+  auto deleteTagged = [](Editor& editor) {
+    deleteTaggedFromIndex(editor);
+    return Failure{};
+  };
+  b.timeKeys("item 6 deletes it: 65,534 kept", text("Y"), deleteTagged);
+}
 
 struct Scan {
   const char* label;
@@ -370,6 +392,7 @@ int main(int argc, char** argv) {
 
   Bench b;
   timeScreens(b, "SCREENS.IDX");
+  timeWriters(b, "SCREENS.IDX");
   bool fast = status == 0 && timeScans(b, dupsProgram);
   if (status != 0) std::printf("bench: %s failed\n", make.c_str());
   std::printf("\nevery key within a frame: %s; every tag scan as fast as VORLA-DUPS: %s\n",

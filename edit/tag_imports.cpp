@@ -6,6 +6,8 @@
 // edited index's file name count.
 #include "edit/tag_imports.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/console_format.h"
@@ -15,6 +17,7 @@
 #include "edit/edit_field.h"
 #include "edit/keys.h"
 #include "edit/tagging.h"
+#include "platform/dos_files.h"
 
 namespace vorla {
 namespace {
@@ -28,18 +31,42 @@ Failure tagInPath(Editor& editor, ImportLookup& lookup, const std::string& name,
   return tagMatching(editor, lookup.records(), name, pathNo);
 }
 
+uint32_t pathHash(std::string_view text) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(text));
+}
+
 }  // namespace
 
-ImportLookup::ImportLookup(const EditorState& state, File& index) : records_(index) {
+ImportLookup::ImportLookup(const EditorState& state, File& index)
+    : records_(index), label_(state.model.indexBase + state.model.indexExt) {
   // The views stay valid: the path table does not change during an import.
-  paths_.reserve(state.model.paths.size());
-  for (size_t i = 0; i < state.model.paths.size(); ++i)
-    paths_.emplace(pathView(state.model.paths[i]), static_cast<int32_t>(i));
+  const std::vector<PathEntry>& paths = state.model.paths;
+  texts_.reserve(paths.size());
+  for (const PathEntry& path : paths) texts_.push_back(pathView(path));
+  size_t size = 1;
+  while (size < 2 * paths.size()) size *= 2;
+  slots_.assign(size, Slot{});
+  for (size_t n = 0; n < texts_.size(); ++n) {
+    uint32_t hash = pathHash(texts_[n]);
+    for (size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.pathNo < 0) {
+        slot = {static_cast<int32_t>(n), hash};
+        break;
+      }
+      if (slot.hash == hash && texts_[slot.pathNo] == texts_[n]) break;  // the first wins
+    }
+  }
 }
 
 int32_t ImportLookup::findPath(std::string_view path) const {
-  auto found = paths_.find(path);
-  return found == paths_.end() ? -1 : found->second;
+  uint32_t hash = pathHash(path);
+  size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask; slots_[at].pathNo >= 0; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.hash == hash && texts_[slot.pathNo] == path) return slot.pathNo;
+  }
+  return -1;
 }
 
 Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
@@ -55,11 +82,8 @@ Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view l
 Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   // The label is the name VORLA-DUPS was given, which seldom carries the
   // drive and folder the editor was started with: the file name decides.
-  const EditorState& state = editor.state;
   ReportLineFields fields;
-  if (!readLabelledLine(line, &fields) ||
-      fields.label != state.model.indexBase + state.model.indexExt)
-    return {};
+  if (!readLabelledLine(line, &fields) || fields.label != lookup.label()) return {};
   return tagInPath(editor, lookup, fields.name, fields.path);
 }
 
@@ -80,15 +104,19 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     screen.printAt(11, 1, std::string(15, ' '), kKeepColour);
   }
 
-  std::string bytes, err;
-  if (!readFileBytes(editor.host, name, &bytes, &err)) return {"read", name, err};
+  std::string err;
+  std::unique_ptr<File> file = openFile(editor.host, name, OpenMode::kRead, &err);
+  if (!file) return {"read", name, err};
   ImportLookup lookup(state, index);
-  for (const std::string& line : splitTextLines(bytes)) {
+  TextLineReader lines(*file);
+  std::string_view line;
+  while (lines.next(&line)) {
     Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, lookup, line)
                                                       : tagFileListLine(editor, lookup, line);
     if (failure.failed()) return failure;
-    if (screen.pollKey() == kKeyEsc) break;
+    if (screen.pollKey() == kKeyEsc) return {};
   }
+  if (!lines.ok()) return {"read", name, lines.error()};
   return {};
 }
 

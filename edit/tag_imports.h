@@ -4,7 +4,7 @@
 #define VORLA_EDIT_TAG_IMPORTS_H_
 
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "edit/editor_state.h"
 #include "edit/tagging.h"
@@ -13,17 +13,26 @@
 namespace vorla {
 
 // What an import looks names up in: the index's records, read once, and
-// its paths by their text (the first of equal ones).
+// its paths by their text (the first of equal ones), in a table of open
+// addressing built once per import.
 class ImportLookup {
  public:
   ImportLookup(const EditorState& state, File& index);
   IndexRecords& records() { return records_; }
   // The first path whose text equals `path`, or -1.
   int32_t findPath(std::string_view path) const;
+  // The label of the report lines that name the edited index.
+  const std::string& label() const { return label_; }
 
  private:
   IndexRecords records_;
-  std::unordered_map<std::string_view, int32_t> paths_;
+  std::vector<std::string_view> texts_;  // of the paths, in place
+  struct Slot {
+    int32_t pathNo = -1;  // -1: empty
+    uint32_t hash = 0;
+  };
+  std::vector<Slot> slots_;
+  std::string label_;
 };
 
 // One line of a file list: a full path and name tags that file in that

@@ -228,7 +228,28 @@ bool IndexRecords::load(uint32_t fileCount, std::string* err) {
   if (loaded_) return true;
   if (!readRecords(index_, 0, fileCount, &entries_, err)) return false;
   loaded_ = true;
+  sorted_ = std::is_sorted(entries_.begin(), entries_.end(),
+                           [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
   return true;
+}
+
+uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName& name) {
+  auto below = [](const FileEntry& entry, const PackedName& n) { return entry.name < n; };
+  auto at = [&](uint32_t n) { return entries_.begin() + n; };
+  // In name order the answer is the same wherever the search starts; out
+  // of order only the bisection of the whole range gives the same answer.
+  if (sorted_ && last_ >= start && last_ < end && (last_ == start || below(entries_[last_ - 1], name))) {
+    uint32_t from = last_, step = 1;
+    while (from + step < end && below(entries_[from + step - 1], name)) {
+      from += step;
+      step *= 2;
+    }
+    uint32_t to = std::min(end, from + step);
+    last_ = static_cast<uint32_t>(std::lower_bound(at(from), at(to), name, below) - entries_.begin());
+  } else {
+    last_ = static_cast<uint32_t>(std::lower_bound(at(start), at(end), name, below) - entries_.begin());
+  }
+  return last_;
 }
 
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec,
@@ -243,7 +264,9 @@ Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fi
   Screen& screen = editor.screen;
   FileMask mask = packFileMask(fileSpec);
   bool exact = std::find(mask.packed.begin(), mask.packed.end(), '?') == mask.packed.end();
-  screen.printAt(kTitleRow, 1, "Tagging Files matching: " + mask.display, kLightGreen);
+  // In two pieces: an import comes here once a line.
+  screen.printAt(kTitleRow, 1, "Tagging Files matching: ", kLightGreen);
+  screen.printAt(kTitleRow, 25, mask.display, kLightGreen);
 
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
@@ -259,12 +282,9 @@ Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fi
   };
 
   if (exact) {
-    auto first = std::lower_bound(
-        entries.begin() + start, entries.begin() + end, mask.packed,
-        [](const FileEntry& entry, const PackedName& name) { return entry.name < name; });
     // In one path every entry of the name in it is tagged, since a report
     // or a file list names each of them; in any path the first only.
-    for (uint32_t n = static_cast<uint32_t>(first - entries.begin()); n < end; ++n) {
+    for (uint32_t n = records.lowerBound(start, end, mask.packed); n < end; ++n) {
       const FileEntry& entry = entries[n];
       if (entry.name != mask.packed) break;
       if (!passes(entry)) continue;

@@ -29,10 +29,16 @@ class IndexRecords {
   // False when the index cannot be read (*err says why).
   bool load(uint32_t fileCount, std::string* err);
   const std::vector<FileEntry>& entries() const { return entries_; }
+  // The first of entries start..end-1 whose name is not below `name`, as a
+  // bisection of that range finds it. Names asked for in index order (a
+  // report, a sorted list) are found by galloping on from the last one.
+  uint32_t lowerBound(uint32_t start, uint32_t end, const PackedName& name);
 
  private:
   File& index_;
   bool loaded_ = false;
+  bool sorted_ = false;  // in name order; a damaged index may not be
+  uint32_t last_ = 0;    // where the last lowerBound ended
   std::vector<FileEntry> entries_;
 };
 
