@@ -28,7 +28,7 @@ Failure tagInPath(Editor& editor, ImportLookup& lookup, const std::string& name,
                   std::string_view path) {
   int32_t pathNo = lookup.findPath(path);
   if (pathNo < 0) return {};
-  return tagMatching(editor, lookup.records(), name, pathNo);
+  return tagMatching(editor, lookup.records(), name, pathNo, &lookup.title);
 }
 
 uint32_t pathHash(std::string_view text) {
@@ -74,7 +74,7 @@ Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view l
   if (trimPadding(line).empty()) return {};
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos)
-    return tagMatching(editor, lookup.records(), std::string(line), kAnyPath);
+    return tagMatching(editor, lookup.records(), std::string(line), kAnyPath, &lookup.title);
   return tagInPath(editor, lookup, trimPadding(line.substr(slash + 1, 12)),
                    trimPadding(line.substr(0, slash + 1)));
 }
@@ -110,12 +110,23 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
   ImportLookup lookup(state, index);
   TextLineReader lines(*file);
   std::string_view line;
+  // The title of the last name looked up goes on the screen whenever the
+  // screen is shown, and at the end.
+  auto showTitle = [&] {
+    if (!lookup.title.empty()) showMatchingTitle(screen, lookup.title);
+    lookup.title.clear();
+  };
   while (lines.next(&line)) {
     Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, lookup, line)
                                                       : tagFileListLine(editor, lookup, line);
-    if (failure.failed()) return failure;
-    if (screen.pollKey() == kKeyEsc) return {};
+    if (failure.failed()) {
+      showTitle();
+      return failure;
+    }
+    if (screen.progressDue()) showTitle();
+    if (screen.pollKey() == kKeyEsc) break;
   }
+  showTitle();
   if (!lines.ok()) return {"read", name, lines.error()};
   return {};
 }

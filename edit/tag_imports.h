@@ -23,6 +23,8 @@ class ImportLookup {
   int32_t findPath(std::string_view path) const;
   // The label of the report lines that name the edited index.
   const std::string& label() const { return label_; }
+  // The mask of the last lookup, not yet on the screen.
+  std::string title;
 
  private:
   IndexRecords records_;

@@ -258,15 +258,24 @@ Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec,
   return tagMatching(editor, records, fileSpec, pathFilter);
 }
 
+void showMatchingTitle(Screen& screen, const std::string& maskDisplay) {
+  screen.printAt(kTitleRow, 1, "Tagging Files matching: ", kLightGreen);
+  screen.printAt(kTitleRow, 25, maskDisplay, kLightGreen);
+}
+
 Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fileSpec,
-                    int32_t pathFilter) {
+                    int32_t pathFilter, std::string* titleLater) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   FileMask mask = packFileMask(fileSpec);
   bool exact = std::find(mask.packed.begin(), mask.packed.end(), '?') == mask.packed.end();
-  // In two pieces: an import comes here once a line.
-  screen.printAt(kTitleRow, 1, "Tagging Files matching: ", kLightGreen);
-  screen.printAt(kTitleRow, 25, mask.display, kLightGreen);
+  if (exact && titleLater) {
+    *titleLater = mask.display;
+  } else {
+    // A scan shows its screen as it goes, with its own title.
+    if (titleLater) titleLater->clear();
+    showMatchingTitle(screen, mask.display);
+  }
 
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);

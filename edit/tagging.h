@@ -48,9 +48,13 @@ class IndexRecords {
 // that name; in one path, every entry of that name in that path. A fileSpec
 // with wildcards scans the letter group of its first character (all
 // entries when that is "?"), and Esc waiting at the keyboard stops it.
-// A failure when the index cannot be read.
+// A failure when the index cannot be read. The title row names the mask;
+// with titleLater, a lookup without wildcards leaves the mask there for the
+// caller to show, which an import does only when its screen is shown.
 Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fileSpec,
-                    int32_t pathFilter);
+                    int32_t pathFilter, std::string* titleLater = nullptr);
+// The title row of tagMatching.
+void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
 
 // Tag menu items 1 to 6 of the file list; returns when the operation is
