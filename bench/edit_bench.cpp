@@ -68,7 +68,9 @@ class TimingBackend : public ScreenBackend {
     double wall = 0, cpu = 0;
   };
 
-  void addKeys(const std::vector<int>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void addKeys(const std::vector<int>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
   void show(const ScreenImage&) override {
     ++shows;
     double now = wallMs();

@@ -235,21 +235,21 @@ bool IndexRecords::load(uint32_t fileCount, std::string* err) {
 
 uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName& name) {
   auto below = [](const FileEntry& entry, const PackedName& n) { return entry.name < n; };
-  auto at = [&](uint32_t n) { return entries_.begin() + n; };
+  auto bisect = [&](uint32_t from, uint32_t to) {
+    auto found = std::lower_bound(entries_.begin() + from, entries_.begin() + to, name, below);
+    return static_cast<uint32_t>(found - entries_.begin());
+  };
   // In name order the answer is the same wherever the search starts; out
   // of order only the bisection of the whole range gives the same answer.
-  if (sorted_ && last_ >= start && last_ < end && (last_ == start || below(entries_[last_ - 1], name))) {
-    uint32_t from = last_, step = 1;
-    while (from + step < end && below(entries_[from + step - 1], name)) {
-      from += step;
-      step *= 2;
-    }
-    uint32_t to = std::min(end, from + step);
-    last_ = static_cast<uint32_t>(std::lower_bound(at(from), at(to), name, below) - entries_.begin());
-  } else {
-    last_ = static_cast<uint32_t>(std::lower_bound(at(start), at(end), name, below) - entries_.begin());
+  bool onward = sorted_ && last_ >= start && last_ < end &&
+                (last_ == start || below(entries_[last_ - 1], name));
+  if (!onward) return last_ = bisect(start, end);
+  uint32_t from = last_, step = 1;
+  while (from + step < end && below(entries_[from + step - 1], name)) {
+    from += step;
+    step *= 2;
   }
-  return last_;
+  return last_ = bisect(from, std::min(end, from + step));
 }
 
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec,
