@@ -26,12 +26,15 @@ std::string pathBytes(const PathEntry& path) {
 
 // Trailing blanks and NUL bytes dropped, a "\" at the end, NUL bytes to 64;
 // a 64-byte path without "\" stays as it is, the "\" falling beyond it.
+// Worked in place: Esc puts all 32,768 paths of a full table through it.
 PathEntry storedForm(const PathEntry& path) {
-  std::string text = pathBytes(path);
-  size_t end = text.find_last_not_of(std::string(" \0", 2));
-  text.resize(end == std::string::npos ? 0 : end + 1);
-  if (text.empty() || text.back() != '\\') text += '\\';
-  return pathEntryFrom(text);
+  PathEntry stored = path;
+  auto& bytes = stored.bytes;
+  size_t end = bytes.size();
+  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
+  if ((end == 0 || bytes[end - 1] != '\\') && end < bytes.size()) bytes[end++] = '\\';
+  std::fill(bytes.begin() + end, bytes.end(), 0);
+  return stored;
 }
 
 void drawPathPage(Editor& editor, int32_t page) {
@@ -75,21 +78,24 @@ Failure rereadPaths(Editor& editor, File& file) {
 Failure writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
   EditorState& state = editor.state;
   std::vector<PathEntry> stored;
+  stored.reserve(state.model.paths.size());
   for (const PathEntry& path : state.model.paths) stored.push_back(storedForm(path));
   bool same = stored.size() == onEntry.size();
   for (size_t n = 0; same && n < stored.size(); ++n) same = stored[n].bytes == onEntry[n].bytes;
   if (same) {
-    state.model.paths = stored;
+    state.model.paths = std::move(stored);
     return {};
   }
 
   std::string bytes;
-  for (const PathEntry& path : stored) bytes += pathBytes(path);
+  bytes.reserve(size_t{kPathEntrySize} * stored.size());
+  for (const PathEntry& path : stored)
+    bytes.append(reinterpret_cast<const char*>(path.bytes.data()), path.bytes.size());
   std::string err;
   std::unique_ptr<File> file =
       openFile(editor.host, state.model.indexName, OpenMode::kReadWrite, &err);
   if (file && file->writeAt(pathTableOffset(state.model.fileCount), bytes.data(), bytes.size(), &err)) {
-    state.model.paths = stored;
+    state.model.paths = std::move(stored);
     return {};
   }
   showFileFailure(editor, "write", err);

@@ -95,6 +95,10 @@ void Screen::showProgress() {
   lastShown_ = t;
 }
 
+bool Screen::progressDue() {
+  return lastShown_ == INT64_MIN || now() - lastShown_ >= kProgressInterval;
+}
+
 int Screen::readKey() {
   for (;;) {
     if (inputEnded_) return kKeyEsc;

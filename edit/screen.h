@@ -105,6 +105,9 @@ class Screen {
   // screen at most about 30 times a second, since a terminal that is sent
   // every change slows the pass down many times over.
   void showProgress();
+  // Whether showProgress() would show the screen now: a pass that must
+  // draw its progress line first asks before it draws.
+  bool progressDue();
   // Milliseconds of a steady clock; tests put in their own.
   void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 

@@ -6,6 +6,8 @@
 // edited index's file name count.
 #include "edit/tag_imports.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/console_format.h"
@@ -15,40 +17,74 @@
 #include "edit/edit_field.h"
 #include "edit/keys.h"
 #include "edit/tagging.h"
+#include "platform/dos_files.h"
 
 namespace vorla {
 namespace {
 
 // Tags `name` in the path whose text is `path`; a path the index does not
 // hold tags nothing.
-Failure tagInPath(Editor& editor, File& index, const std::string& name,
-                  const std::string& path) {
-  int32_t pathNo = findPath(editor.state, path);
+Failure tagInPath(Editor& editor, ImportLookup& lookup, const std::string& name,
+                  std::string_view path) {
+  int32_t pathNo = lookup.findPath(path);
   if (pathNo < 0) return {};
-  return tagMatching(editor, index, name, pathNo);
+  return tagMatching(editor, lookup.records(), name, pathNo, &lookup.title);
+}
+
+uint32_t pathHash(std::string_view text) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(text));
 }
 
 }  // namespace
 
-Failure tagFileListLine(Editor& editor, File& index, std::string_view line) {
+ImportLookup::ImportLookup(const EditorState& state, File& index)
+    : records_(index), label_(state.model.indexBase + state.model.indexExt) {
+  // The views stay valid: the path table does not change during an import.
+  const std::vector<PathEntry>& paths = state.model.paths;
+  texts_.reserve(paths.size());
+  for (const PathEntry& path : paths) texts_.push_back(pathView(path));
+  size_t size = 1;
+  while (size < 2 * paths.size()) size *= 2;
+  slots_.assign(size, Slot{});
+  for (size_t n = 0; n < texts_.size(); ++n) {
+    uint32_t hash = pathHash(texts_[n]);
+    for (size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.pathNo < 0) {
+        slot = {static_cast<int32_t>(n), hash};
+        break;
+      }
+      if (slot.hash == hash && texts_[slot.pathNo] == texts_[n]) break;  // the first wins
+    }
+  }
+}
+
+int32_t ImportLookup::findPath(std::string_view path) const {
+  uint32_t hash = pathHash(path);
+  size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask; slots_[at].pathNo >= 0; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.hash == hash && texts_[slot.pathNo] == path) return slot.pathNo;
+  }
+  return -1;
+}
+
+Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   // An empty filespec would match every entry: a blank line names no file.
   if (trimPadding(line).empty()) return {};
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos)
-    return tagMatching(editor, index, std::string(line), kAnyPath);
-  return tagInPath(editor, index, trimPadding(line.substr(slash + 1, 12)),
+    return tagMatching(editor, lookup.records(), std::string(line), kAnyPath, &lookup.title);
+  return tagInPath(editor, lookup, trimPadding(line.substr(slash + 1, 12)),
                    trimPadding(line.substr(0, slash + 1)));
 }
 
-Failure tagReportLine(Editor& editor, File& index, std::string_view line) {
+Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   // The label is the name VORLA-DUPS was given, which seldom carries the
   // drive and folder the editor was started with: the file name decides.
-  const EditorState& state = editor.state;
   ReportLineFields fields;
-  if (!readLabelledLine(line, &fields) ||
-      fields.label != state.model.indexBase + state.model.indexExt)
-    return {};
-  return tagInPath(editor, index, fields.name, fields.path);
+  if (!readLabelledLine(line, &fields) || fields.label != lookup.label()) return {};
+  return tagInPath(editor, lookup, fields.name, fields.path);
 }
 
 Failure runImport(Editor& editor, File& index, ImportKind kind) {
@@ -68,14 +104,30 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     screen.printAt(11, 1, std::string(15, ' '), kKeepColour);
   }
 
-  std::string bytes, err;
-  if (!readFileBytes(editor.host, name, &bytes, &err)) return {"read", name, err};
-  for (const std::string& line : splitTextLines(bytes)) {
-    Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, index, line)
-                                                      : tagFileListLine(editor, index, line);
-    if (failure.failed()) return failure;
+  std::string err;
+  std::unique_ptr<File> file = openFile(editor.host, name, OpenMode::kRead, &err);
+  if (!file) return {"read", name, err};
+  ImportLookup lookup(state, index);
+  TextLineReader lines(*file);
+  std::string_view line;
+  // The title of the last name looked up goes on the screen whenever the
+  // screen is shown, and at the end.
+  auto showTitle = [&] {
+    if (!lookup.title.empty()) showMatchingTitle(screen, lookup.title);
+    lookup.title.clear();
+  };
+  while (lines.next(&line)) {
+    Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, lookup, line)
+                                                      : tagFileListLine(editor, lookup, line);
+    if (failure.failed()) {
+      showTitle();
+      return failure;
+    }
+    if (screen.progressDue()) showTitle();
     if (screen.pollKey() == kKeyEsc) break;
   }
+  showTitle();
+  if (!lines.ok()) return {"read", name, lines.error()};
   return {};
 }
 

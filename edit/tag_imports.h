@@ -4,20 +4,47 @@
 #define VORLA_EDIT_TAG_IMPORTS_H_
 
 #include <string_view>
+#include <vector>
 
 #include "edit/editor_state.h"
+#include "edit/tagging.h"
 #include "platform/file_system.h"
 
 namespace vorla {
 
+// What an import looks names up in: the index's records, read once, and
+// its paths by their text (the first of equal ones), in a table of open
+// addressing built once per import.
+class ImportLookup {
+ public:
+  ImportLookup(const EditorState& state, File& index);
+  IndexRecords& records() { return records_; }
+  // The first path whose text equals `path`, or -1.
+  int32_t findPath(std::string_view path) const;
+  // The label of the report lines that name the edited index.
+  const std::string& label() const { return label_; }
+  // The mask of the last lookup, not yet on the screen.
+  std::string title;
+
+ private:
+  IndexRecords records_;
+  std::vector<std::string_view> texts_;  // of the paths, in place
+  struct Slot {
+    int32_t pathNo = -1;  // -1: empty
+    uint32_t hash = 0;
+  };
+  std::vector<Slot> slots_;
+  std::string label_;
+};
+
 // One line of a file list: a full path and name tags that file in that
 // path; a line without a backslash is a filespec for every path; a blank
 // line tags nothing.
-Failure tagFileListLine(Editor& editor, File& index, std::string_view line);
+Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line);
 // One line of a VORLA-DUPS report: only a labelled line whose label is the
 // edited index's file name (without drive and folder) tags anything, the
 // file it names in its path.
-Failure tagReportLine(Editor& editor, File& index, std::string_view line);
+Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line);
 
 enum class ImportKind { kFileList, kDupsReport };
 // Asks for the file's name and tags what each of its lines names.

@@ -38,27 +38,34 @@ void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, TagChange
   tagEntry(state.model, entry.name, pathOf(entry), entryNo, change);
 }
 
-void passProgress(Editor& editor, uint32_t entryNo) {
-  showTagProgress(editor, entryNo);
-  editor.screen.showProgress();
-}
+// The progress line of a pass over the index. Drawing it costs more than
+// looking at an entry, so it is drawn only when the screen is due to be
+// shown (the clock is looked at every kShowEvery entries), and by finish()
+// when the pass ends, so that it is left with the last entry seen.
+class PassProgress {
+ public:
+  explicit PassProgress(Editor& editor) : editor_(editor) {}
+  void finish() {
+    if (seen_) showTagProgress(editor_, last_);
+  }
+  void note(uint32_t entryNo) {
+    last_ = entryNo;
+    if (seen_++ % kShowEvery == 0 && editor_.screen.progressDue()) {
+      showTagProgress(editor_, entryNo);
+      editor_.screen.show();
+    }
+  }
+
+ private:
+  Editor& editor_;
+  uint32_t seen_ = 0;
+  uint32_t last_ = 0;
+};
 
 // A failed pass over the edited index, or none.
 Failure readFailure(const Editor& editor, const RecordReader& reader) {
   if (reader.ok()) return {};
   return {"read", editor.state.model.indexName, reader.error()};
-}
-
-// Entry n by its position; false past the end of the file or on an error
-// (*err then says which).
-bool readEntryAt(File& index, uint32_t n, FileEntry* entry, std::string* err) {
-  uint8_t bytes[kFileEntrySize];
-  size_t got = 0;
-  err->clear();
-  if (!index.readAt(recordOffset(n), bytes, sizeof bytes, &got, err)) return false;
-  if (got < sizeof bytes) return false;
-  *entry = decodeFileEntry(bytes);
-  return true;
 }
 
 // The entries of letter group g of the edited index, kept inside 0..count.
@@ -78,6 +85,7 @@ Failure tagDuplicates(Editor& editor, File& index) {
   bool inGroup = false;  // the first entry starts a group, it joins none
   int64_t pending = 0;   // the group's first entry while untagged, else -1
   RecordReader reader(index, 0);
+  PassProgress progress(editor);
   uint32_t c = 0;
   for (; c < state.model.fileCount && reader.next(&current); ++c) {
     if (inGroup && sameNames(state, current, first)) {
@@ -92,9 +100,10 @@ Failure tagDuplicates(Editor& editor, File& index) {
       inGroup = true;
       pending = c;
     }
-    passProgress(editor, c);
+    progress.note(c);
     previous = current;
   }
+  progress.finish();
   if (Failure failure = readFailure(editor, reader); failure.failed()) return failure;
   if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
   return {};
@@ -121,6 +130,7 @@ Failure tagDuplicatesByIndex(Editor& editor, File& index) {
   state.secondBounds = info.bounds;
   const LetterBounds& column2 = state.secondBounds;
   std::vector<FileEntry> bucket;
+  PassProgress progress(editor);
   for (int g = 0; g < kGroupCount; ++g) {
     int64_t c2 = int64_t{column2[g + 1]} - column2[g];
     if (c2 <= 0) continue;
@@ -142,10 +152,11 @@ Failure tagDuplicatesByIndex(Editor& editor, File& index) {
         if (current.name < bucket[i].name) break;
         k0 = i;
       }
-      passProgress(editor, f);
+      progress.note(f);
     }
     if (Failure failure = readFailure(editor, reader); failure.failed()) return failure;
   }
+  progress.finish();
   return {};
 }
 
@@ -193,12 +204,14 @@ Failure tagByPathNumber(Editor& editor, File& index) {
                      std::to_string(to + 1),
                  kLightGreen);
   RecordReader reader(index, 0);
+  PassProgress progress(editor);
   FileEntry entry;
   for (uint32_t n = 0; n < state.model.fileCount && reader.next(&entry); ++n) {
     int32_t p = pathOf(entry);
     if (from <= p && p <= to) tag(state, entry, n, TagChange::kSet);
-    passProgress(editor, n);
+    progress.note(n);
   }
+  progress.finish();
   return readFailure(editor, reader);
 }
 
@@ -211,63 +224,96 @@ void showTagProgress(Editor& editor, uint32_t entryNo) {
       kYellow);
 }
 
-int32_t findPath(const EditorState& state, const std::string& path) {
-  for (size_t i = 0; i < state.model.paths.size(); ++i)
-    if (pathText(state.model.paths[i]) == path) return static_cast<int32_t>(i);
-  return -1;
+bool IndexRecords::load(uint32_t fileCount, std::string* err) {
+  if (loaded_) return true;
+  if (!readRecords(index_, 0, fileCount, &entries_, err)) return false;
+  loaded_ = true;
+  sorted_ = std::is_sorted(entries_.begin(), entries_.end(),
+                           [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName& name) {
+  auto below = [](const FileEntry& entry, const PackedName& n) { return entry.name < n; };
+  auto bisect = [&](uint32_t from, uint32_t to) {
+    auto found = std::lower_bound(entries_.begin() + from, entries_.begin() + to, name, below);
+    return static_cast<uint32_t>(found - entries_.begin());
+  };
+  // In name order the answer is the same wherever the search starts; out
+  // of order only the bisection of the whole range gives the same answer.
+  bool onward = sorted_ && last_ >= start && last_ < end &&
+                (last_ == start || below(entries_[last_ - 1], name));
+  if (!onward) return last_ = bisect(start, end);
+  uint32_t from = last_, step = 1;
+  while (from + step < end && below(entries_[from + step - 1], name)) {
+    from += step;
+    step *= 2;
+  }
+  return last_ = bisect(from, std::min(end, from + step));
 }
 
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec,
                     int32_t pathFilter) {
+  IndexRecords records(index);
+  return tagMatching(editor, records, fileSpec, pathFilter);
+}
+
+void showMatchingTitle(Screen& screen, const std::string& maskDisplay) {
+  screen.printAt(kTitleRow, 1, "Tagging Files matching: ", kLightGreen);
+  screen.printAt(kTitleRow, 25, maskDisplay, kLightGreen);
+}
+
+Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fileSpec,
+                    int32_t pathFilter, std::string* titleLater) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;
   FileMask mask = packFileMask(fileSpec);
   bool exact = std::find(mask.packed.begin(), mask.packed.end(), '?') == mask.packed.end();
-  screen.printAt(kTitleRow, 1, "Tagging Files matching: " + mask.display, kLightGreen);
+  if (exact && titleLater) {
+    *titleLater = mask.display;
+  } else {
+    // A scan shows its screen as it goes, with its own title.
+    if (titleLater) titleLater->clear();
+    showMatchingTitle(screen, mask.display);
+  }
 
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   if (end <= start) return {};
+  std::string err;
+  if (!records.load(state.model.fileCount, &err)) return {"read", state.model.indexName, err};
+  const std::vector<FileEntry>& entries = records.entries();
+  // A count beyond the end of the file: the entries it holds.
+  end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
+  if (end <= start) return {};
   auto passes = [&](const FileEntry& entry) {
     return pathFilter < 0 || pathOf(entry) == pathFilter;
   };
-  std::string err;
 
   if (exact) {
-    // The first entry of the name, by bisection; an entry past the end of
-    // a short file counts as greater.
-    uint32_t lo = start, hi = end;
-    FileEntry entry;
-    while (lo < hi) {
-      uint32_t mid = lo + (hi - lo) / 2;
-      if (readEntryAt(index, mid, &entry, &err) && entry.name < mask.packed) {
-        lo = mid + 1;
-      } else {
-        if (!err.empty()) break;
-        hi = mid;
-      }
-    }
     // In one path every entry of the name in it is tagged, since a report
     // or a file list names each of them; in any path the first only.
-    for (uint32_t n = lo; err.empty() && n < end; ++n) {
-      if (!readEntryAt(index, n, &entry, &err) || entry.name != mask.packed) break;
+    for (uint32_t n = records.lowerBound(start, end, mask.packed); n < end; ++n) {
+      const FileEntry& entry = entries[n];
+      if (entry.name != mask.packed) break;
       if (!passes(entry)) continue;
       tag(state, entry, n, TagChange::kSet);
       if (pathFilter < 0) break;
     }
-    if (!err.empty()) return {"read", state.model.indexName, err};
     return {};
   }
 
-  RecordReader reader(index, start);
-  FileEntry entry;
-  for (uint32_t n = start; n < end && reader.next(&entry); ++n) {
+  for (uint32_t n = start; n < end; ++n) {
+    const FileEntry& entry = entries[n];
     if (matchPackedName(mask.packed, entry.name) && passes(entry))
       tag(state, entry, n, TagChange::kSet);
-    showTagProgress(editor, n);
+    // The progress line is only seen when the screen is shown, which
+    // looking for Esc does.
+    bool last = n + 1 == end;
+    if ((n - start) % kShowEvery == 0 || last) showTagProgress(editor, n);
     if ((n - start) % kShowEvery == 0 && screen.keyWaiting() == kKeyEsc) break;
   }
-  return readFailure(editor, reader);
+  return {};
 }
 
 Failure runTagOperation(Editor& editor, int item) {

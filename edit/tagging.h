@@ -6,6 +6,7 @@
 #define VORLA_EDIT_TAGGING_H_
 
 #include <string>
+#include <vector>
 
 #include "edit/editor_state.h"
 #include "platform/file_system.h"
@@ -18,17 +19,43 @@ constexpr int32_t kAnyPath = -1;
 // Row 12: entryNo + 1 and the tagged count, ",######" each.
 void showTagProgress(Editor& editor, uint32_t entryNo);
 
+// The records of the open index, read in one pass the first time a lookup
+// needs them and kept for the rest of one tag operation: an import looks
+// up thousands of names, and a read per step of a bisection costs a system
+// call each. A count beyond the end of the file ends the records early.
+class IndexRecords {
+ public:
+  explicit IndexRecords(File& index) : index_(index) {}
+  // False when the index cannot be read (*err says why).
+  bool load(uint32_t fileCount, std::string* err);
+  const std::vector<FileEntry>& entries() const { return entries_; }
+  // The first of entries start..end-1 whose name is not below `name`, as a
+  // bisection of that range finds it. Names asked for in index order (a
+  // report, a sorted list) are found by galloping on from the last one.
+  uint32_t lowerBound(uint32_t start, uint32_t end, const PackedName& name);
+
+ private:
+  File& index_;
+  bool loaded_ = false;
+  bool sorted_ = false;  // in name order; a damaged index may not be
+  uint32_t last_ = 0;    // where the last lowerBound ended
+  std::vector<FileEntry> entries_;
+};
+
 // Tags the entries of the open index that match the filespec and lie in
 // path pathFilter (or any path). A name without wildcards is looked up in
 // its letter group by bisection: in any path it tags the first entry of
 // that name; in one path, every entry of that name in that path. A fileSpec
 // with wildcards scans the letter group of its first character (all
 // entries when that is "?"), and Esc waiting at the keyboard stops it.
-// A failure when the index cannot be read.
+// A failure when the index cannot be read. The title row names the mask;
+// with titleLater, a lookup without wildcards leaves the mask there for the
+// caller to show, which an import does only when its screen is shown.
+Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fileSpec,
+                    int32_t pathFilter, std::string* titleLater = nullptr);
+// The title row of tagMatching.
+void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
-
-// The first path whose text equals `path`, or -1.
-int32_t findPath(const EditorState& state, const std::string& path);
 
 // Tag menu items 1 to 6 of the file list; returns when the operation is
 // done or abandoned, and the file list redraws its screen. A failure (an

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
+#include "core/console_format.h"
 #include "core/report_line.h"
 #include "edit/editor_test_fixture.h"
+#include "edit/tag_imports.h"
 #include "edit/tagging.h"
 #include "core/index_file.h"
 
@@ -72,6 +75,49 @@ TEST(TagDuplicatesTest, GroupsByExactAndCloseMatch) {
   EXPECT_EQ("      5        3", rowText(e.now(), 12));
   EXPECT_EQ((Tags{2, 3, 4}), e.tagged());
   EXPECT_EQ("3     ", e.editor.state.taggedText);
+}
+
+// A long pass shows its screen about 30 times a second, and the progress
+// line it shows is that of the entry it has reached.
+TEST(TagDuplicatesTest, ALongPassShowsItsProgressAsItGoes) {
+  struct ProgressBackend : ScriptBackend {
+    void show(const ScreenImage& image) override {
+      ScriptBackend::show(image);
+      rows.push_back(rowText(image, 12));
+    }
+    std::vector<std::string> rows;
+  };
+  std::vector<FileEntry> records;
+  for (int n = 0; n < 20000; ++n) records.push_back(entry("F" + std::to_string(n / 2), 0));
+  testing::MemoryHost m;
+  m.fs.addFile("MAIN.IDX", testing::buildSortedIndex(records, kThreePaths));
+  ProgressBackend backend;
+  Screen screen(backend);
+  int64_t now = 0;
+  screen.setClock([&now] { return now += 1; });  // a millisecond a look
+  Editor editor(m.host, screen);
+  editor.state.model.indexName = "MAIN.IDX";
+  ASSERT_FALSE(loadIndex(editor).failed());
+  ASSERT_FALSE(runTagOperation(editor, 1).failed());
+  EXPECT_EQ(10000, editor.state.model.taggedCount);
+
+  // Each name twice: after entry n (from 1) n / 2 are tagged.
+  auto progress = [](int64_t seen) {
+    return formatCount(seen, 7) + "  " + formatCount(seen / 2, 7);
+  };
+  EXPECT_GT(backend.rows.size(), 3u);
+  EXPECT_LT(backend.rows.size(), 100u);
+  int64_t last = 0;
+  for (const std::string& row : backend.rows) {
+    std::string digits;
+    for (char c : row.substr(0, 7))
+      if (c >= '0' && c <= '9') digits += c;
+    int64_t seen = std::stoll(digits);
+    EXPECT_GT(seen, last);
+    EXPECT_EQ(progress(seen), row);
+    last = seen;
+  }
+  EXPECT_EQ(progress(20000), rowText(screen.image(), 12));
 }
 
 TEST(TagDuplicatesByIndexTest, EachEntryOfTheSecondIndexServesOnce) {
@@ -275,6 +321,61 @@ TEST(TagByFileListTest, LinesOfAFileList) {
     EXPECT_EQ(c.tags, e.tagged());
     e.expectCountsInStep();
     EXPECT_FALSE(e.failure.failed());
+  }
+}
+
+// An import keeps the index's records and its paths for all its lines and
+// goes on from the name found last: whatever the order of the lines, in a
+// sorted index and in one out of order, it tags what each line tags alone.
+TEST(TagByFileListTest, AnImportTagsWhatEachLineTagsAlone) {
+  std::minstd_rand random(7);
+  // Path 2 repeats path 0: lines naming it mean path 0.
+  const std::vector<std::string> paths = {"C:\\A\\", "C:\\B\\", "C:\\A\\", "D:\\"};
+  for (bool sorted : {true, false}) {
+    std::vector<FileEntry> records;
+    for (int n = 0; n < 300; ++n) {
+      std::string name = std::string(1, "ABZ_0"[random() % 5]) + std::to_string(random() % 30);
+      records.push_back(entry(name + ".ZIP", static_cast<uint16_t>(random() % paths.size())));
+    }
+    std::stable_sort(records.begin(), records.end(), recordLess);
+    if (!sorted)
+      for (int n = 0; n < 40; ++n) std::swap(records[random() % 300], records[random() % 300]);
+    std::string bytes = testing::buildIndex(records, paths);
+
+    std::vector<std::string> lines;
+    for (const FileEntry& r : records) {
+      std::string name = displayName(r.name);
+      name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+      lines.push_back(paths[r.pathNumber] + name);
+      lines.push_back(name);
+    }
+    lines.push_back("C:\\A\\NOSUCH.ZIP");
+    lines.push_back("E:\\B1.ZIP");
+    for (int order = 0; order < 3; ++order) {
+      SCOPED_TRACE(std::string(sorted ? "sorted" : "out of order") + ", order " +
+                   std::to_string(order));
+      if (order == 1) std::reverse(lines.begin(), lines.end());
+      if (order == 2) std::shuffle(lines.begin(), lines.end(), random);
+      std::string list;
+      for (const std::string& line : lines) list += line + "\r\n";
+
+      EditorOnIndex whole(bytes);
+      whole.m.fs.addFile("LIST.TXT", list);
+      whole.keys("LIST.TXT\r");
+      whole.operation(5);
+      whole.expectCountsInStep();
+
+      EditorOnIndex alone(bytes);
+      std::string err;
+      auto index = alone.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
+      ASSERT_TRUE(index);
+      for (const std::string& line : lines) {
+        ImportLookup lookup(alone.editor.state, *index);
+        ASSERT_FALSE(tagFileListLine(alone.editor, lookup, line).failed());
+      }
+      EXPECT_EQ(alone.tagged(), whole.tagged());
+      EXPECT_LT(100u, whole.tagged().size());
+    }
   }
 }
 

@@ -29,6 +29,17 @@ WriteResult failed(Editor& editor, const Failure& failure, bool replacingIndex) 
   return WriteResult::kFailed;
 }
 
+// How often the pass over the entries looks at the clock.
+constexpr uint32_t kLookEvery = 64;
+
+// Row 14: entries seen and entries to write.
+void showProgress(Screen& screen, uint32_t f, size_t selected) {
+  screen.printAt(14, 1,
+                 formatCount(int64_t{f} + 1, 7) + "  " +
+                     formatCount(static_cast<int64_t>(selected), 7),
+                 kYellow);
+}
+
 }  // namespace
 
 WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
@@ -83,12 +94,13 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
         ++leftOut;
       }
     }
-    screen.printAt(14, 1,
-                   formatCount(int64_t{f} + 1, 7) + "  " +
-                       formatCount(static_cast<int64_t>(selected.size()), 7),
-                   kYellow);
-    screen.showProgress();
+    // Drawn only when the screen is due to be shown, and after the last.
+    if (f % kLookEvery == 0 && screen.progressDue()) {
+      showProgress(screen, f, selected.size());
+      screen.show();
+    }
   }
+  if (f > 0) showProgress(screen, f - 1, selected.size());
   if (!reader.ok())
     return failed(editor, {"read", state.model.indexName, reader.error()}, replacingIndex);
   // Entries the header counts but the file no longer holds would be lost.
