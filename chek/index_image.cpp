@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/index_damage.h"
+#include "core/index_check.h"
 
 namespace vorla {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // Paths a record needs to be inside the table: its number + 1, or more
 // than any table holds when the number is negative as a signed word.
 int64_t pathsNeeded(const FileEntry& entry) {
-  int16_t number = static_cast<int16_t>(entry.pathNumber);
+  int32_t number = signedPathNumber(entry.pathNumber);
   return number < 0 ? std::numeric_limits<int64_t>::max() : int64_t{number} + 1;
 }
 
@@ -23,11 +23,8 @@ bool fittingCount(const IndexImage& image, uint32_t limit, uint32_t* count) {
   for (uint32_t k = 0; k < limit; ++k)
     needed[k + 1] = std::max(needed[k], pathsNeeded(image.records[k]));
   for (uint32_t n = limit + 1; n-- > 0;) {
-    uint64_t front = pathTableOffset(n);
-    if (image.info.fileLength < front) continue;
-    uint64_t rest = image.info.fileLength - front;
-    if (rest % kPathEntrySize != 0) continue;
-    if (needed[n] <= static_cast<int64_t>(rest / kPathEntrySize)) {
+    if (!wholePathTable(image.info.fileLength, n)) continue;
+    if (needed[n] <= pathCountFor(image.info.fileLength, n)) {
       *count = n;
       return true;
     }
@@ -51,7 +48,7 @@ bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, s
     for (size_t k = 0; k < whole; ++k) {
       const uint8_t* at = bytes.data() + k * kFileEntrySize;
       memcpy(out[k].name.data(), at, kPackedNameSize);
-      out[k].pathNumber = static_cast<uint16_t>(at[kPackedNameSize] | at[kPackedNameSize + 1] << 8);
+      out[k].pathNumber = pathNumberAt(at);
     }
     if (whole < want) {  // the end of the file
       records->resize(done + whole);
@@ -105,10 +102,7 @@ bool readIndexImage(File& file, IndexImage* image, std::string* err) {
 IndexImage imageOf(const std::vector<FileEntry>& records,
                    const std::vector<PathEntry>& paths) {
   IndexImage image;
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
-  image.info.header.count = static_cast<uint16_t>(records.size());
-  image.info.header.letterStarts = letterStartsFromGroupSizes(sizes);
+  image.info.header = headerForRecords(records);
   image.info.bounds = makeLetterBounds(image.info.header);
   image.info.fileLength = pathTableOffset(image.info.header.count) +
                           uint64_t{kPathEntrySize} * paths.size();

@@ -70,18 +70,16 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
   return true;
 }
 
-uint32_t recordsInFile(const IndexInfo& info) {
-  if (info.fileLength <= kHeaderSize) return 0;
-  uint64_t whole = (info.fileLength - kHeaderSize) / kFileEntrySize;
-  return static_cast<uint32_t>(std::min<uint64_t>(whole, info.header.count));
+uint32_t recordsInFile(uint64_t fileLength, uint32_t count) {
+  if (fileLength <= kHeaderSize) return 0;
+  uint64_t whole = (fileLength - kHeaderSize) / kFileEntrySize;
+  return static_cast<uint32_t>(std::min<uint64_t>(whole, count));
 }
 
 const PathEntry* pathFor(const std::vector<PathEntry>& paths,
                          uint16_t pathNumber) {
-  int16_t signedNumber = static_cast<int16_t>(pathNumber);
-  if (signedNumber < 0 || static_cast<size_t>(signedNumber) >= paths.size())
-    return nullptr;
-  return &paths[static_cast<size_t>(signedNumber)];
+  if (!namesPath(pathNumber, paths.size())) return nullptr;
+  return &paths[static_cast<size_t>(pathNumber)];
 }
 
 bool RecordReader::next(FileEntry* entry) {

@@ -29,8 +29,12 @@ bool readPathTable(File& file, const IndexInfo& info,
 // Up to n records from record `first`; fewer at the end of the file.
 bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err);
-// Number of whole records the file really holds after the header.
-uint32_t recordsInFile(const IndexInfo& info);
+// Number of whole records the file really holds after the header, up to
+// the count.
+uint32_t recordsInFile(uint64_t fileLength, uint32_t count);
+inline uint32_t recordsInFile(const IndexInfo& info) {
+  return recordsInFile(info.fileLength, info.header.count);
+}
 
 // The path a record names, or nullptr when its number is negative as a
 // signed 16-bit value or not below the path count.
