@@ -265,34 +265,31 @@ bool indexIsClean(File& file, const IndexInfo& info, bool* clean, std::string* e
   std::array<uint32_t, kGroupCount> groupSizes{};
   std::vector<uint8_t> pathUsed(pathCount, 0);
   uint32_t unused = pathCount;
-  constexpr uint32_t kPiece = 4096;
-  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * std::min(count, kPiece));
+  uint32_t seen = 0;
   RecordKey before{};
   PackedName name;
-  for (uint32_t done = 0; done < count;) {
-    uint32_t want = std::min(count - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(recordOffset(done), bytes.data(), size_t{kFileEntrySize} * want, &got, err))
-      return false;
-    if (got != size_t{kFileEntrySize} * want) return true;  // shorter than it was
-    for (uint32_t i = 0; i < want; ++i) {
-      const uint8_t* at = bytes.data() + size_t{kFileEntrySize} * i;
+  // Each piece's records, or false at the first finding.
+  auto scan = [&](const uint8_t* stored, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i, ++seen) {
+      const uint8_t* at = stored + size_t{kFileEntrySize} * i;
       // A twin of the record before is a finding too: each must rise.
       RecordKey key = recordKeyAt(at);
-      if (done + i > 0 && !(before < key)) return true;
+      if (seen > 0 && !(before < key)) return false;
       before = key;
       // Decoded in place: a whole record copied each time costs more.
       memcpy(name.data(), at, kPackedNameSize);
       ++groupSizes[letterIndex(name[0])];
-      if (storedNameFault(name) != NameFault::kNone) return true;
+      if (storedNameFault(name) != NameFault::kNone) return false;
       const uint16_t number = pathNumberAt(at);
-      if (!namesPath(number, pathCount)) return true;
+      if (!namesPath(number, pathCount)) return false;
       unused -= pathUsed[number] == 0;
       pathUsed[number] = 1;
     }
-    done += want;
-  }
-  if (unused != 0) return true;
+    return true;
+  };
+  if (!readRecordPieces(file, 0, count, scan, err)) return false;
+  // Stopped at a finding, or the file became shorter than it was.
+  if (seen != count || unused != 0) return true;
   std::vector<Finding> starts;
   checkLetterStarts(info.bounds, groupSizes, &starts);
   if (!starts.empty()) return true;

@@ -32,31 +32,26 @@ bool fittingCount(const IndexImage& image, uint32_t limit, uint32_t* count) {
   return false;
 }
 
-// Records straight into the image, in pieces through a small buffer: a
-// check of a large index is about as quick as the read itself.
+// Records straight into the image: a check of a large index is about as
+// quick as the read itself.
 bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, std::string* err) {
   records->resize(n);
-  constexpr uint32_t kPiece = 4096;
-  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * std::min(n, kPiece));
-  for (uint32_t done = 0; done < n;) {
-    uint32_t want = std::min(n - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(recordOffset(done), bytes.data(), size_t{kFileEntrySize} * want, &got, err))
-      return false;
-    size_t whole = got / kFileEntrySize;
-    FileEntry* out = records->data() + done;
-    for (size_t k = 0; k < whole; ++k) {
-      const uint8_t* at = bytes.data() + k * kFileEntrySize;
-      memcpy(out[k].name.data(), at, kPackedNameSize);
-      out[k].pathNumber = pathNumberAt(at);
-    }
-    if (whole < want) {  // the end of the file
-      records->resize(done + whole);
-      break;
-    }
-    done += want;
-  }
-  return true;
+  uint32_t done = 0;
+  bool read = readRecordPieces(
+      file, 0, n,
+      [&](const uint8_t* stored, uint32_t count) {
+        FileEntry* out = records->data() + done;
+        for (uint32_t k = 0; k < count; ++k) {
+          const uint8_t* at = stored + size_t{kFileEntrySize} * k;
+          memcpy(out[k].name.data(), at, kPackedNameSize);
+          out[k].pathNumber = pathNumberAt(at);
+        }
+        done += count;
+        return true;
+      },
+      err);
+  records->resize(done);  // fewer at the end of the file
+  return read;
 }
 
 // A path entry is its 64 bytes as stored, so the table is read in place.

@@ -51,8 +51,21 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
   entries->clear();
   if (n == 0) return true;
   entries->reserve(n);
-  // In pieces of a few thousand records: exactly the bytes asked for,
-  // through a buffer that stays small.
+  return readRecordPieces(
+      file, first, n,
+      [&](const uint8_t* records, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k)
+          entries->push_back(decodeFileEntry(records + size_t{kFileEntrySize} * k));
+        return true;
+      },
+      err);
+}
+
+bool readRecordPieces(File& file, uint32_t first, uint32_t n,
+                      const std::function<bool(const uint8_t* records, uint32_t count)>& piece,
+                      std::string* err) {
+  if (n == 0) return true;
+  // Exactly the bytes asked for, a piece at a time.
   constexpr uint32_t kPiece = 4096;
   auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t{kFileEntrySize} * std::min(n, kPiece));
   for (uint32_t done = 0; done < n;) {
@@ -61,9 +74,8 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
     if (!file.readAt(recordOffset(first + done), bytes.get(), size_t{kFileEntrySize} * want, &got,
                      err))
       return false;
-    size_t whole = got / kFileEntrySize;
-    for (size_t k = 0; k < whole; ++k)
-      entries->push_back(decodeFileEntry(bytes.get() + k * kFileEntrySize));
+    uint32_t whole = static_cast<uint32_t>(got / kFileEntrySize);
+    if (whole > 0 && !piece(bytes.get(), whole)) return true;
     if (whole < want) break;  // the end of the file
     done += want;
   }

@@ -4,6 +4,7 @@
 #ifndef VORLA_CORE_INDEX_FILE_H_
 #define VORLA_CORE_INDEX_FILE_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ bool readPathTable(File& file, const IndexInfo& info,
 // Up to n records from record `first`; fewer at the end of the file.
 bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err);
+// The same records as stored, in pieces of a few thousand through a buffer
+// that stays small: `piece` gets each piece's whole records and stops the
+// reading by returning false. False only when the file cannot be read.
+bool readRecordPieces(File& file, uint32_t first, uint32_t n,
+                      const std::function<bool(const uint8_t* records, uint32_t count)>& piece,
+                      std::string* err);
 // Number of whole records the file really holds after the header, up to
 // the count.
 uint32_t recordsInFile(uint64_t fileLength, uint32_t count);

@@ -152,6 +152,34 @@ TEST(IndexFileTest, TruncatedAtEveryOffset) {
     uint32_t n = 0;
     while (reader.next(&e)) ++n;
     EXPECT_EQ(len < 128 ? 0 : (len - 128) / 13, n);
+    std::vector<FileEntry> records;
+    ASSERT_TRUE(readRecords(*file, 0, 3, &records, &err));
+    EXPECT_EQ(recordsInFile(len, 3), records.size()) << len;
+  }
+}
+
+// Pieces hand whole records only, in order, and stop when asked.
+TEST(IndexFileTest, RecordPieces) {
+  std::vector<FileEntry> records;
+  for (uint16_t k = 0; k < 5000; ++k) records.push_back(entry("A.ZIP", k));
+  std::string whole = buildSortedIndex(records, {"C:\\"});
+  MemoryFileSystem fs;
+  fs.addFile("/i", whole.substr(0, recordOffset(4500) + 7));
+  std::string err;
+  auto file = fs.open("/i", OpenMode::kRead, &err);
+  for (bool stop : {false, true}) {
+    uint32_t pieces = 0, seen = 0;
+    ASSERT_TRUE(readRecordPieces(
+        *file, 2, 5000,
+        [&](const uint8_t* stored, uint32_t n) {
+          for (uint32_t k = 0; k < n; ++k, ++seen)
+            EXPECT_EQ(0, memcmp(stored + 13 * k, whole.data() + recordOffset(seen + 2), 13));
+          ++pieces;
+          return !stop;
+        },
+        &err));
+    EXPECT_EQ(stop ? 1u : 2u, pieces);
+    EXPECT_EQ(stop ? 4096u : 4498u, seen);
   }
 }
 
