@@ -222,31 +222,27 @@ bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, std::stri
                 bool* clean) {
   const size_t size = pathCount + pathCount / 2 + 16;
   std::vector<uint64_t> slots(size, 0);
-  constexpr uint32_t kPiece = 1024;
-  std::vector<PathEntry> piece(std::min(pathCount, kPiece));
-  for (uint32_t done = 0; done < pathCount;) {
-    uint32_t want = std::min(pathCount - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * done,
-                     piece.data(), size_t{kPathEntrySize} * want, &got, err))
-      return false;
-    if (got != size_t{kPathEntrySize} * want) return true;  // shorter than it was
-    for (uint32_t p = 0; p < want; ++p) {
-      const PathEntry& path = piece[p];
+  uint32_t seen = 0;
+  // Each piece's paths, or false at the first fault.
+  auto scan = [&](const PathEntry* paths, uint32_t n) {
+    for (uint32_t p = 0; p < n; ++p, ++seen) {
+      const PathEntry& path = paths[p];
       size_t length = pathTextLength(path);
       TextSums sums = sumText(path, length);
       if (sums.lower ||
           !isDosFolder(std::string_view(reinterpret_cast<const char*>(path.bytes.data()), length)))
-        return true;
+        return false;
       uint64_t hash = sums.hash | 1;  // 0 marks a free slot
       size_t slot = static_cast<size_t>((hash >> 32) * size >> 32);
       for (; slots[slot] != 0; slot = slot + 1 == size ? 0 : slot + 1)
-        if (slots[slot] == hash) return true;
+        if (slots[slot] == hash) return false;
       slots[slot] = hash;
     }
-    done += want;
-  }
-  *clean = true;
+    return true;
+  };
+  if (!readPathPieces(file, info, scan, err)) return false;
+  // Stopped at a fault, or the file became shorter than it was.
+  *clean = seen == pathCount;
   return true;
 }
 

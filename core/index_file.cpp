@@ -20,28 +20,38 @@ bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err) {
   paths->clear();
   if (info.pathCount <= 0) return true;
-  const size_t count = static_cast<size_t>(info.pathCount);
   // Reserved, not resized: zeroing 2 MiB that is overwritten at once costs
   // as much as reading it.
-  paths->reserve(count);
-  // In pieces of a thousand paths, through a buffer that stays small.
-  constexpr size_t kPiece = 1024;
-  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(kPathEntrySize * std::min(count, kPiece));
-  size_t whole = 0;
-  while (whole < count) {
-    size_t want = std::min(count - whole, kPiece);
+  paths->reserve(static_cast<size_t>(info.pathCount));
+  return readPathPieces(
+      file, info,
+      [&](const PathEntry* piece, uint32_t count) {
+        paths->insert(paths->end(), piece, piece + count);
+        return true;
+      },
+      err);
+}
+
+// A path entry is its 64 bytes as stored, so pieces are read in place.
+static_assert(sizeof(PathEntry) == kPathEntrySize);
+
+bool readPathPieces(File& file, const IndexInfo& info,
+                    const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
+                    std::string* err) {
+  if (info.pathCount <= 0) return true;
+  const uint32_t n = static_cast<uint32_t>(info.pathCount);
+  constexpr uint32_t kPiece = 1024;
+  auto paths = std::make_unique_for_overwrite<PathEntry[]>(std::min(n, kPiece));
+  for (uint32_t done = 0; done < n;) {
+    uint32_t want = std::min(n - done, kPiece);
     size_t got = 0;
-    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * whole,
-                     bytes.get(), kPathEntrySize * want, &got, err))
+    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * done,
+                     paths.get(), size_t{kPathEntrySize} * want, &got, err))
       return false;
-    size_t read = got / kPathEntrySize;
-    for (size_t p = 0; p < read; ++p) {
-      PathEntry path;
-      std::copy_n(bytes.get() + p * kPathEntrySize, kPathEntrySize, path.bytes.data());
-      paths->push_back(path);
-    }
-    whole += read;
-    if (read < want) break;  // the end of the file
+    uint32_t whole = static_cast<uint32_t>(got / kPathEntrySize);
+    if (whole > 0 && !piece(paths.get(), whole)) return true;
+    if (whole < want) break;  // the end of the file
+    done += want;
   }
   return true;
 }

@@ -24,9 +24,15 @@ struct IndexInfo {
 
 // Header bytes missing from a short file read as zero.
 bool readIndexInfo(File& file, IndexInfo* info, std::string* err);
-// The whole path table, in one read; nothing when pathCount <= 0.
+// The whole path table; nothing when pathCount <= 0.
 bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err);
+// The same paths in pieces of a thousand through a buffer that stays
+// small: `piece` gets each piece's whole paths and stops the reading by
+// returning false. False only when the file cannot be read.
+bool readPathPieces(File& file, const IndexInfo& info,
+                    const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
+                    std::string* err);
 // Up to n records from record `first`; fewer at the end of the file.
 bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err);
