@@ -5,6 +5,30 @@
 
 namespace vorla {
 
+namespace {
+
+// n items of `size` bytes from `offset`, read `perPiece` at a time into
+// `buffer`; `piece(count)` is told how many whole items it holds.
+template <typename Piece>
+bool readInPieces(File& file, uint64_t offset, size_t size, uint32_t n, uint32_t perPiece,
+                  void* buffer, Piece&& piece, std::string* err) {
+  for (uint32_t done = 0; done < n;) {
+    uint32_t want = std::min(n - done, perPiece);
+    size_t got = 0;
+    if (!file.readAt(offset + uint64_t{size} * done, buffer, size * want, &got, err)) return false;
+    uint32_t whole = static_cast<uint32_t>(got / size);
+    if (whole > 0 && !piece(whole)) return true;
+    if (whole < want) break;  // the end of the file
+    done += want;
+  }
+  return true;
+}
+
+// A path entry is its 64 bytes as stored, so pieces are read in place.
+static_assert(sizeof(PathEntry) == kPathEntrySize);
+
+}  // namespace
+
 bool readIndexInfo(File& file, IndexInfo* info, std::string* err) {
   if (!file.size(&info->fileLength, err)) return false;
   uint8_t bytes[kHeaderUsedSize] = {};
@@ -32,30 +56,6 @@ bool readPathTable(File& file, const IndexInfo& info,
       err);
 }
 
-// A path entry is its 64 bytes as stored, so pieces are read in place.
-static_assert(sizeof(PathEntry) == kPathEntrySize);
-
-bool readPathPieces(File& file, const IndexInfo& info,
-                    const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
-                    std::string* err) {
-  if (info.pathCount <= 0) return true;
-  const uint32_t n = static_cast<uint32_t>(info.pathCount);
-  constexpr uint32_t kPiece = 1024;
-  auto paths = std::make_unique_for_overwrite<PathEntry[]>(std::min(n, kPiece));
-  for (uint32_t done = 0; done < n;) {
-    uint32_t want = std::min(n - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * done,
-                     paths.get(), size_t{kPathEntrySize} * want, &got, err))
-      return false;
-    uint32_t whole = static_cast<uint32_t>(got / kPathEntrySize);
-    if (whole > 0 && !piece(paths.get(), whole)) return true;
-    if (whole < want) break;  // the end of the file
-    done += want;
-  }
-  return true;
-}
-
 bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err) {
   entries->clear();
@@ -74,22 +74,24 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
 bool readRecordPieces(File& file, uint32_t first, uint32_t n,
                       const std::function<bool(const uint8_t* records, uint32_t count)>& piece,
                       std::string* err) {
-  if (n == 0) return true;
-  // Exactly the bytes asked for, a piece at a time.
   constexpr uint32_t kPiece = 4096;
+  if (n == 0) return true;
   auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t{kFileEntrySize} * std::min(n, kPiece));
-  for (uint32_t done = 0; done < n;) {
-    uint32_t want = std::min(n - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(recordOffset(first + done), bytes.get(), size_t{kFileEntrySize} * want, &got,
-                     err))
-      return false;
-    uint32_t whole = static_cast<uint32_t>(got / kFileEntrySize);
-    if (whole > 0 && !piece(bytes.get(), whole)) return true;
-    if (whole < want) break;  // the end of the file
-    done += want;
-  }
-  return true;
+  return readInPieces(
+      file, recordOffset(first), kFileEntrySize, n, kPiece, bytes.get(),
+      [&](uint32_t count) { return piece(bytes.get(), count); }, err);
+}
+
+bool readPathPieces(File& file, const IndexInfo& info,
+                    const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
+                    std::string* err) {
+  constexpr uint32_t kPiece = 1024;
+  if (info.pathCount <= 0) return true;
+  const uint32_t n = static_cast<uint32_t>(info.pathCount);
+  auto paths = std::make_unique_for_overwrite<PathEntry[]>(std::min(n, kPiece));
+  return readInPieces(
+      file, pathTableOffset(info.header.count), kPathEntrySize, n, kPiece, paths.get(),
+      [&](uint32_t count) { return piece(paths.get(), count); }, err);
 }
 
 uint32_t recordsInFile(uint64_t fileLength, uint32_t count) {
