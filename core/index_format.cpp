@@ -142,13 +142,6 @@ std::string encodeIndexFile(const std::vector<FileEntry>& records,
 
 bool recordLess(const FileEntry& a, const FileEntry& b) { return recordKey(a) < recordKey(b); }
 
-RecordKey recordKey(const FileEntry& r) {
-  const uint8_t* n = r.name.data();
-  uint64_t low = uint64_t{n[8]} << 32 | uint64_t{n[9]} << 24 | uint64_t{n[10]} << 16 |
-                 uint64_t{r.pathNumber & 0xffu} << 8 | static_cast<uint64_t>(r.pathNumber >> 8);
-  return {bigEndian64(n), low};
-}
-
 namespace {
 
 FileEntry entryOf(const RecordKey& key) {

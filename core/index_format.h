@@ -166,7 +166,12 @@ inline uint64_t bigEndian64(const uint8_t* bytes) {
   return v;
 }
 
-RecordKey recordKey(const FileEntry& record);
+inline RecordKey recordKey(const FileEntry& r) {
+  const uint8_t* n = r.name.data();
+  uint64_t low = uint64_t{n[8]} << 32 | uint64_t{n[9]} << 24 | uint64_t{n[10]} << 16 |
+                 uint64_t{r.pathNumber & 0xffu} << 8 | static_cast<uint64_t>(r.pathNumber >> 8);
+  return {bigEndian64(n), low};
+}
 // The key of the 13 bytes of a stored record, read where they lie: the
 // streamed check of VORLA-CHEK orders a whole index this way.
 inline RecordKey recordKeyAt(const uint8_t* stored) {
