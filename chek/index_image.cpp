@@ -54,22 +54,6 @@ bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, s
   return read;
 }
 
-// A path entry is its 64 bytes as stored, so the table is read in place.
-static_assert(sizeof(PathEntry) == kPathEntrySize);
-
-bool readImagePaths(File& file, const IndexInfo& layout, std::vector<PathEntry>* paths,
-                    std::string* err) {
-  paths->clear();
-  if (layout.pathCount <= 0) return true;
-  paths->resize(static_cast<size_t>(layout.pathCount));
-  size_t got = 0;
-  if (!file.readAt(pathTableOffset(layout.header.count), paths->data(),
-                   kPathEntrySize * paths->size(), &got, err))
-    return false;
-  paths->resize(got / kPathEntrySize);
-  return true;
-}
-
 }  // namespace
 
 bool readIndexImage(File& file, IndexImage* image, std::string* err) {
@@ -88,7 +72,7 @@ bool readIndexImage(File& file, IndexImage* image, std::string* err) {
   IndexInfo layout = image->info;
   layout.header.count = static_cast<uint16_t>(count);
   layout.pathCount = pathCountFor(layout.fileLength, count);
-  if (!readImagePaths(file, layout, &image->paths, err)) return false;
+  if (!readPathTable(file, layout, &image->paths, err)) return false;
   image->trailingBytes =
       image->info.fileLength - pathTableOffset(count) - uint64_t{kPathEntrySize} * image->paths.size();
   return true;
