@@ -201,8 +201,10 @@ void FileListScreen::rename(int line, const std::string& editName) {
   screen_.printAt(row, kNameColumn, toEditName(renamed.name), kWhite);
   if (state_.model.tags.test(listPos_) &&
       letterIndex(old.name[0]) != letterIndex(renamed.name[0])) {
-    tagEntry(state_.model, old.name, signedPathNumber(old.pathNumber), listPos_, TagChange::kToggle);
-    tagEntry(state_.model, renamed.name, signedPathNumber(renamed.pathNumber), listPos_, TagChange::kToggle);
+    tagEntry(state_.model, old.name, signedPathNumber(old.pathNumber), listPos_,
+             TagChange::kToggle);
+    tagEntry(state_.model, renamed.name, signedPathNumber(renamed.pathNumber), listPos_,
+             TagChange::kToggle);
   }
 }
 
@@ -282,7 +284,8 @@ Failure FileListScreen::onKey(int& key, int line, bool* leave) {
     case ListKey::kTag:
       if (onEntry) {
         const FileEntry& entry = page_[line];
-        tagEntry(state_.model, entry.name, signedPathNumber(entry.pathNumber), listPos_, TagChange::kToggle);
+        tagEntry(state_.model, entry.name, signedPathNumber(entry.pathNumber), listPos_,
+                 TagChange::kToggle);
         drawTagMark(line, listPos_);
       }
       key = kKeyDown;  // and on to the next line
