@@ -8,6 +8,7 @@
 #include "chek/index_repair.h"
 #include "chek/report.h"
 #include "core/command_line.h"
+#include "core/index_check.h"
 #include "core/summary.h"
 #include "platform/buffered_io.h"
 #include "platform/dos_files.h"
@@ -103,7 +104,7 @@ int runChek(Host& host, const std::string& tail) {
 
   RepairedIndex repaired;
   if (!repairIndex(image, onDisk ? &disk : nullptr, &repaired)) {
-    host.printLine(image.info.fileLength < kHeaderSize
+    host.printLine(tooShortForHeader(image.info)
                        ? "The index cannot be repaired: it is shorter than a header."
                        : "The index cannot be repaired: no count of files fits its length.");
     return kExitProblems;

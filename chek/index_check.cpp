@@ -8,7 +8,7 @@
 
 #include "core/command_line.h"
 #include "core/dos_name.h"
-#include "core/index_damage.h"
+#include "core/index_check.h"
 
 namespace vorla {
 namespace {
@@ -33,18 +33,6 @@ void checkSize(const IndexImage& image, std::vector<Finding>* out) {
         static_cast<int64_t>(image.trailingBytes));
 }
 
-bool sameRecord(const FileEntry& a, const FileEntry& b) {
-  return a.pathNumber == b.pathNumber && a.name == b.name;
-}
-
-// The first eight bytes of a name as one number that orders as they do:
-// most neighbours in an index differ there.
-uint64_t nameHead(const FileEntry& e) {
-  uint64_t head;
-  memcpy(&head, e.name.data(), sizeof head);
-  return std::endian::native == std::endian::little ? __builtin_bswap64(head) : head;
-}
-
 // What one pass over the records learns.
 struct RecordScan {
   std::array<uint32_t, kGroupCount> groupSizes{};
@@ -57,16 +45,16 @@ RecordScan scanRecords(const IndexImage& image) {
   const std::vector<FileEntry>& records = image.records;
   RecordScan scan;
   scan.pathUsed.assign(image.paths.size(), 0);
-  uint64_t before = 0;
+  RecordKey before{};
   for (uint32_t k = 0; k < records.size(); ++k) {
     const FileEntry& r = records[k];
     ++scan.groupSizes[letterIndex(r.name[0])];
-    uint64_t head = nameHead(r);
-    if (k > 0 && head <= before) {
-      if (head < before || recordLess(r, records[k - 1])) scan.outOfOrder.push_back(k);
-      else if (sameRecord(r, records[k - 1])) scan.twins.push_back(k);
+    RecordKey key = recordKey(r);
+    if (k > 0 && !(before < key)) {
+      if (key < before) scan.outOfOrder.push_back(k);
+      else scan.twins.push_back(k);
     }
-    before = head;
+    before = key;
     NameFault fault = storedNameFault(r.name);
     if (fault != NameFault::kNone) scan.badNames.emplace_back(k, fault);
     if (const PathEntry* path = pathFor(image.paths, r.pathNumber))
@@ -84,28 +72,33 @@ RecordScan scanRecords(const IndexImage& image) {
       return recordLess(records[a], records[b]);
     });
     for (size_t i = 1; i < byRecord.size(); ++i)
-      if (sameRecord(records[byRecord[i]], records[byRecord[i - 1]]))
+      if (records[byRecord[i]] == records[byRecord[i - 1]])
         scan.twins.push_back(byRecord[i]);
     std::sort(scan.twins.begin(), scan.twins.end());
   }
   return scan;
 }
 
-// Letter i's start is the number of records whose group is below i.
+// A start in order that is not where the records put it is misplaced.
 void checkLetterStarts(const LetterBounds& b, const std::array<uint32_t, kGroupCount>& groupSizes,
                        std::vector<Finding>* out) {
-  uint32_t before = 0;
+  const std::array<uint16_t, kLetterCount> expected = letterStartsFromGroupSizes(groupSizes);
   for (int i = 1; i <= kLetterCount; ++i) {
-    before += groupSizes[i - 1];
-    if (b[i] < b[i - 1])
-      add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kDecreasing), b[i],
-          b[i - 1]);
-    else if (b[i] > b[kGroupCount])
-      add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kBeyondCount), b[i],
-          b[kGroupCount]);
-    else if (b[i] != before)
-      add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kMisplaced), b[i],
-          before);
+    switch (letterStartFault(b, i)) {
+      case LetterStartFault::kDecreasing:
+        add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kDecreasing), b[i],
+            b[i - 1]);
+        break;
+      case LetterStartFault::kBeyondCount:
+        add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kBeyondCount), b[i],
+            b[kGroupCount]);
+        break;
+      case LetterStartFault::kNone:
+        if (b[i] != expected[i - 1])
+          add(out, FindingKind::kLetterStart, i, static_cast<int>(StartFault::kMisplaced), b[i],
+              expected[i - 1]);
+        break;
+    }
   }
 }
 
@@ -229,31 +222,27 @@ bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, std::stri
                 bool* clean) {
   const size_t size = pathCount + pathCount / 2 + 16;
   std::vector<uint64_t> slots(size, 0);
-  constexpr uint32_t kPiece = 1024;
-  std::vector<PathEntry> piece(std::min(pathCount, kPiece));
-  for (uint32_t done = 0; done < pathCount;) {
-    uint32_t want = std::min(pathCount - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * done,
-                     piece.data(), size_t{kPathEntrySize} * want, &got, err))
-      return false;
-    if (got != size_t{kPathEntrySize} * want) return true;  // shorter than it was
-    for (uint32_t p = 0; p < want; ++p) {
-      const PathEntry& path = piece[p];
+  uint32_t seen = 0;
+  // Each piece's paths, or false at the first fault.
+  auto scan = [&](const PathEntry* paths, uint32_t n) {
+    for (uint32_t p = 0; p < n; ++p, ++seen) {
+      const PathEntry& path = paths[p];
       size_t length = pathTextLength(path);
       TextSums sums = sumText(path, length);
       if (sums.lower ||
           !isDosFolder(std::string_view(reinterpret_cast<const char*>(path.bytes.data()), length)))
-        return true;
+        return false;
       uint64_t hash = sums.hash | 1;  // 0 marks a free slot
       size_t slot = static_cast<size_t>((hash >> 32) * size >> 32);
       for (; slots[slot] != 0; slot = slot + 1 == size ? 0 : slot + 1)
-        if (slots[slot] == hash) return true;
+        if (slots[slot] == hash) return false;
       slots[slot] = hash;
     }
-    done += want;
-  }
-  *clean = true;
+    return true;
+  };
+  if (!readPathPieces(file, info, scan, err)) return false;
+  // Stopped at a fault, or the file became shorter than it was.
+  *clean = seen == pathCount;
   return true;
 }
 
@@ -263,54 +252,40 @@ bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, std::stri
 // and paths in pieces, nothing of the index held whole.
 bool indexIsClean(File& file, const IndexInfo& info, bool* clean, std::string* err) {
   *clean = false;
-  if (tooShortForHeader(info) || shortOfRecords(info)) return true;
   const uint32_t count = info.header.count;
-  const uint64_t rest = info.fileLength - pathTableOffset(count);
-  if (rest % kPathEntrySize != 0 || int64_t{info.pathCount} * kPathEntrySize != static_cast<int64_t>(rest))
-    return true;
+  // A whole path table after every record counted; paths beyond those a
+  // path number can name would be unused.
+  if (!wholePathTable(info.fileLength, count) || info.pathCount > kMaxPathCount) return true;
   const uint32_t pathCount = static_cast<uint32_t>(info.pathCount);
 
   std::array<uint32_t, kGroupCount> groupSizes{};
   std::vector<uint8_t> pathUsed(pathCount, 0);
   uint32_t unused = pathCount;
-  constexpr uint32_t kPiece = 4096;
-  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * std::min(count, kPiece));
-  // Records order as their 13 stored bytes do: here two big-endian
-  // numbers, bytes 0 to 7 and 8 to 12, that must rise from each to the next.
-  uint64_t beforeHigh = 0, beforeLow = 0;
+  uint32_t seen = 0;
+  RecordKey before{};
   PackedName name;
-  for (uint32_t done = 0; done < count;) {
-    uint32_t want = std::min(count - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(recordOffset(done), bytes.data(), size_t{kFileEntrySize} * want, &got, err))
-      return false;
-    if (got != size_t{kFileEntrySize} * want) return true;  // shorter than it was
-    for (uint32_t i = 0; i < want; ++i) {
-      const uint8_t* at = bytes.data() + size_t{kFileEntrySize} * i;
-      uint64_t high, low;  // low: bytes 5 to 12, of which 8 to 12 count
-      memcpy(&high, at, 8);
-      memcpy(&low, at + kFileEntrySize - 8, 8);
-      if constexpr (std::endian::native == std::endian::little) {
-        high = __builtin_bswap64(high);
-        low = __builtin_bswap64(low);
-      }
-      low &= (uint64_t{1} << 40) - 1;
-      if (done + i > 0 && (high < beforeHigh || (high == beforeHigh && low <= beforeLow)))
-        return true;
-      beforeHigh = high;
-      beforeLow = low;
+  // Each piece's records, or false at the first finding.
+  auto scan = [&](const uint8_t* stored, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i, ++seen) {
+      const uint8_t* at = stored + size_t{kFileEntrySize} * i;
+      // A twin of the record before is a finding too: each must rise.
+      RecordKey key = recordKeyAt(at);
+      if (seen > 0 && !(before < key)) return false;
+      before = key;
+      // Decoded in place: a whole record copied each time costs more.
       memcpy(name.data(), at, kPackedNameSize);
       ++groupSizes[letterIndex(name[0])];
-      if (storedNameFault(name) != NameFault::kNone) return true;
-      // As pathFor: a number negative as a signed word names no path.
-      int16_t number = static_cast<int16_t>(at[kPackedNameSize] | at[kPackedNameSize + 1] << 8);
-      if (number < 0 || static_cast<uint32_t>(number) >= pathCount) return true;
-      unused -= pathUsed[static_cast<uint32_t>(number)] == 0;
-      pathUsed[static_cast<uint32_t>(number)] = 1;
+      if (storedNameFault(name) != NameFault::kNone) return false;
+      const uint16_t number = pathNumberAt(at);
+      if (!namesPath(number, pathCount)) return false;
+      unused -= pathUsed[number] == 0;
+      pathUsed[number] = 1;
     }
-    done += want;
-  }
-  if (unused != 0) return true;
+    return true;
+  };
+  if (!readRecordPieces(file, 0, count, scan, err)) return false;
+  // Stopped at a finding, or the file became shorter than it was.
+  if (seen != count || unused != 0) return true;
   std::vector<Finding> starts;
   checkLetterStarts(info.bounds, groupSizes, &starts);
   if (!starts.empty()) return true;

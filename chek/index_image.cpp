@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/index_damage.h"
+#include "core/index_check.h"
 
 namespace vorla {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // Paths a record needs to be inside the table: its number + 1, or more
 // than any table holds when the number is negative as a signed word.
 int64_t pathsNeeded(const FileEntry& entry) {
-  int16_t number = static_cast<int16_t>(entry.pathNumber);
+  int32_t number = signedPathNumber(entry.pathNumber);
   return number < 0 ? std::numeric_limits<int64_t>::max() : int64_t{number} + 1;
 }
 
@@ -23,11 +23,8 @@ bool fittingCount(const IndexImage& image, uint32_t limit, uint32_t* count) {
   for (uint32_t k = 0; k < limit; ++k)
     needed[k + 1] = std::max(needed[k], pathsNeeded(image.records[k]));
   for (uint32_t n = limit + 1; n-- > 0;) {
-    uint64_t front = pathTableOffset(n);
-    if (image.info.fileLength < front) continue;
-    uint64_t rest = image.info.fileLength - front;
-    if (rest % kPathEntrySize != 0) continue;
-    if (needed[n] <= static_cast<int64_t>(rest / kPathEntrySize)) {
+    if (!wholePathTable(image.info.fileLength, n)) continue;
+    if (needed[n] <= pathCountFor(image.info.fileLength, n)) {
       *count = n;
       return true;
     }
@@ -35,47 +32,26 @@ bool fittingCount(const IndexImage& image, uint32_t limit, uint32_t* count) {
   return false;
 }
 
-// Records straight into the image, in pieces through a small buffer: a
-// check of a large index is about as quick as the read itself.
+// Records straight into the image: a check of a large index is about as
+// quick as the read itself.
 bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, std::string* err) {
   records->resize(n);
-  constexpr uint32_t kPiece = 4096;
-  std::vector<uint8_t> bytes(size_t{kFileEntrySize} * std::min(n, kPiece));
-  for (uint32_t done = 0; done < n;) {
-    uint32_t want = std::min(n - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(recordOffset(done), bytes.data(), size_t{kFileEntrySize} * want, &got, err))
-      return false;
-    size_t whole = got / kFileEntrySize;
-    FileEntry* out = records->data() + done;
-    for (size_t k = 0; k < whole; ++k) {
-      const uint8_t* at = bytes.data() + k * kFileEntrySize;
-      memcpy(out[k].name.data(), at, kPackedNameSize);
-      out[k].pathNumber = static_cast<uint16_t>(at[kPackedNameSize] | at[kPackedNameSize + 1] << 8);
-    }
-    if (whole < want) {  // the end of the file
-      records->resize(done + whole);
-      break;
-    }
-    done += want;
-  }
-  return true;
-}
-
-// A path entry is its 64 bytes as stored, so the table is read in place.
-static_assert(sizeof(PathEntry) == kPathEntrySize);
-
-bool readImagePaths(File& file, const IndexInfo& layout, std::vector<PathEntry>* paths,
-                    std::string* err) {
-  paths->clear();
-  if (layout.pathCount <= 0) return true;
-  paths->resize(static_cast<size_t>(layout.pathCount));
-  size_t got = 0;
-  if (!file.readAt(pathTableOffset(layout.header.count), paths->data(),
-                   kPathEntrySize * paths->size(), &got, err))
-    return false;
-  paths->resize(got / kPathEntrySize);
-  return true;
+  uint32_t done = 0;
+  bool read = readRecordPieces(
+      file, 0, n,
+      [&](const uint8_t* stored, uint32_t count) {
+        FileEntry* out = records->data() + done;
+        for (uint32_t k = 0; k < count; ++k) {
+          const uint8_t* at = stored + size_t{kFileEntrySize} * k;
+          memcpy(out[k].name.data(), at, kPackedNameSize);
+          out[k].pathNumber = pathNumberAt(at);
+        }
+        done += count;
+        return true;
+      },
+      err);
+  records->resize(done);  // fewer at the end of the file
+  return read;
 }
 
 }  // namespace
@@ -96,7 +72,7 @@ bool readIndexImage(File& file, IndexImage* image, std::string* err) {
   IndexInfo layout = image->info;
   layout.header.count = static_cast<uint16_t>(count);
   layout.pathCount = pathCountFor(layout.fileLength, count);
-  if (!readImagePaths(file, layout, &image->paths, err)) return false;
+  if (!readPathTable(file, layout, &image->paths, err)) return false;
   image->trailingBytes =
       image->info.fileLength - pathTableOffset(count) - uint64_t{kPathEntrySize} * image->paths.size();
   return true;
@@ -105,10 +81,7 @@ bool readIndexImage(File& file, IndexImage* image, std::string* err) {
 IndexImage imageOf(const std::vector<FileEntry>& records,
                    const std::vector<PathEntry>& paths) {
   IndexImage image;
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
-  image.info.header.count = static_cast<uint16_t>(records.size());
-  image.info.header.letterStarts = letterStartsFromGroupSizes(sizes);
+  image.info.header = headerForRecords(records);
   image.info.bounds = makeLetterBounds(image.info.header);
   image.info.fileLength = pathTableOffset(image.info.header.count) +
                           uint64_t{kPathEntrySize} * paths.size();

@@ -36,10 +36,6 @@ MendedPath mendPath(const PathEntry& path) {
   return mended;
 }
 
-bool sameRecord(const FileEntry& a, const FileEntry& b) {
-  return a.pathNumber == b.pathNumber && a.name == b.name;
-}
-
 }  // namespace
 
 bool repairIndex(const IndexImage& image, const DiskState* disk, RepairedIndex* out) {
@@ -101,14 +97,11 @@ bool repairIndex(const IndexImage& image, const DiskState* disk, RepairedIndex* 
   for (FileEntry& e : kept) e.pathNumber = renumbered[e.pathNumber];
 
   std::sort(kept.begin(), kept.end(), recordLess);
-  auto end = std::unique(kept.begin(), kept.end(), sameRecord);
+  auto end = std::unique(kept.begin(), kept.end());
   counts.droppedTwins = static_cast<uint32_t>(kept.end() - end);
   kept.erase(end, kept.end());
 
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& e : kept) ++sizes[letterIndex(e.name[0])];
-  out->header.count = static_cast<uint16_t>(kept.size());
-  out->header.letterStarts = letterStartsFromGroupSizes(sizes);
+  out->header = headerForRecords(kept);
   out->records = std::move(kept);
   return true;
 }

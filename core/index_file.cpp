@@ -5,6 +5,30 @@
 
 namespace vorla {
 
+namespace {
+
+// n items of `size` bytes from `offset`, read `perPiece` at a time into
+// `buffer`; `piece(count)` is told how many whole items it holds.
+template <typename Piece>
+bool readInPieces(File& file, uint64_t offset, size_t size, uint32_t n, uint32_t perPiece,
+                  void* buffer, Piece&& piece, std::string* err) {
+  for (uint32_t done = 0; done < n;) {
+    uint32_t want = std::min(n - done, perPiece);
+    size_t got = 0;
+    if (!file.readAt(offset + uint64_t{size} * done, buffer, size * want, &got, err)) return false;
+    uint32_t whole = static_cast<uint32_t>(got / size);
+    if (whole > 0 && !piece(whole)) return true;
+    if (whole < want) break;  // the end of the file
+    done += want;
+  }
+  return true;
+}
+
+// A path entry is its 64 bytes as stored, so pieces are read in place.
+static_assert(sizeof(PathEntry) == kPathEntrySize);
+
+}  // namespace
+
 bool readIndexInfo(File& file, IndexInfo* info, std::string* err) {
   if (!file.size(&info->fileLength, err)) return false;
   uint8_t bytes[kHeaderUsedSize] = {};
@@ -20,30 +44,16 @@ bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err) {
   paths->clear();
   if (info.pathCount <= 0) return true;
-  const size_t count = static_cast<size_t>(info.pathCount);
   // Reserved, not resized: zeroing 2 MiB that is overwritten at once costs
   // as much as reading it.
-  paths->reserve(count);
-  // In pieces of a thousand paths, through a buffer that stays small.
-  constexpr size_t kPiece = 1024;
-  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(kPathEntrySize * std::min(count, kPiece));
-  size_t whole = 0;
-  while (whole < count) {
-    size_t want = std::min(count - whole, kPiece);
-    size_t got = 0;
-    if (!file.readAt(pathTableOffset(info.header.count) + uint64_t{kPathEntrySize} * whole,
-                     bytes.get(), kPathEntrySize * want, &got, err))
-      return false;
-    size_t read = got / kPathEntrySize;
-    for (size_t p = 0; p < read; ++p) {
-      PathEntry path;
-      std::copy_n(bytes.get() + p * kPathEntrySize, kPathEntrySize, path.bytes.data());
-      paths->push_back(path);
-    }
-    whole += read;
-    if (read < want) break;  // the end of the file
-  }
-  return true;
+  paths->reserve(static_cast<size_t>(info.pathCount));
+  return readPathPieces(
+      file, info,
+      [&](const PathEntry* piece, uint32_t count) {
+        paths->insert(paths->end(), piece, piece + count);
+        return true;
+      },
+      err);
 }
 
 bool readRecords(File& file, uint32_t first, uint32_t n,
@@ -51,37 +61,49 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
   entries->clear();
   if (n == 0) return true;
   entries->reserve(n);
-  // In pieces of a few thousand records: exactly the bytes asked for,
-  // through a buffer that stays small.
-  constexpr uint32_t kPiece = 4096;
-  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t{kFileEntrySize} * std::min(n, kPiece));
-  for (uint32_t done = 0; done < n;) {
-    uint32_t want = std::min(n - done, kPiece);
-    size_t got = 0;
-    if (!file.readAt(recordOffset(first + done), bytes.get(), size_t{kFileEntrySize} * want, &got,
-                     err))
-      return false;
-    size_t whole = got / kFileEntrySize;
-    for (size_t k = 0; k < whole; ++k)
-      entries->push_back(decodeFileEntry(bytes.get() + k * kFileEntrySize));
-    if (whole < want) break;  // the end of the file
-    done += want;
-  }
-  return true;
+  return readRecordPieces(
+      file, first, n,
+      [&](const uint8_t* records, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k)
+          entries->push_back(decodeFileEntry(records + size_t{kFileEntrySize} * k));
+        return true;
+      },
+      err);
 }
 
-uint32_t recordsInFile(const IndexInfo& info) {
-  if (info.fileLength <= kHeaderSize) return 0;
-  uint64_t whole = (info.fileLength - kHeaderSize) / kFileEntrySize;
-  return static_cast<uint32_t>(std::min<uint64_t>(whole, info.header.count));
+bool readRecordPieces(File& file, uint32_t first, uint32_t n,
+                      const std::function<bool(const uint8_t* records, uint32_t count)>& piece,
+                      std::string* err) {
+  constexpr uint32_t kPiece = 4096;
+  if (n == 0) return true;
+  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t{kFileEntrySize} * std::min(n, kPiece));
+  return readInPieces(
+      file, recordOffset(first), kFileEntrySize, n, kPiece, bytes.get(),
+      [&](uint32_t count) { return piece(bytes.get(), count); }, err);
+}
+
+bool readPathPieces(File& file, const IndexInfo& info,
+                    const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
+                    std::string* err) {
+  constexpr uint32_t kPiece = 1024;
+  if (info.pathCount <= 0) return true;
+  const uint32_t n = static_cast<uint32_t>(info.pathCount);
+  auto paths = std::make_unique_for_overwrite<PathEntry[]>(std::min(n, kPiece));
+  return readInPieces(
+      file, pathTableOffset(info.header.count), kPathEntrySize, n, kPiece, paths.get(),
+      [&](uint32_t count) { return piece(paths.get(), count); }, err);
+}
+
+uint32_t recordsInFile(uint64_t fileLength, uint32_t count) {
+  if (fileLength <= kHeaderSize) return 0;
+  uint64_t whole = (fileLength - kHeaderSize) / kFileEntrySize;
+  return static_cast<uint32_t>(std::min<uint64_t>(whole, count));
 }
 
 const PathEntry* pathFor(const std::vector<PathEntry>& paths,
                          uint16_t pathNumber) {
-  int16_t signedNumber = static_cast<int16_t>(pathNumber);
-  if (signedNumber < 0 || static_cast<size_t>(signedNumber) >= paths.size())
-    return nullptr;
-  return &paths[static_cast<size_t>(signedNumber)];
+  if (!namesPath(pathNumber, paths.size())) return nullptr;
+  return &paths[static_cast<size_t>(pathNumber)];
 }
 
 bool RecordReader::next(FileEntry* entry) {

@@ -4,6 +4,7 @@
 #ifndef VORLA_CORE_INDEX_FILE_H_
 #define VORLA_CORE_INDEX_FILE_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,14 +24,30 @@ struct IndexInfo {
 
 // Header bytes missing from a short file read as zero.
 bool readIndexInfo(File& file, IndexInfo* info, std::string* err);
-// The whole path table, in one read; nothing when pathCount <= 0.
+// The whole path table; nothing when pathCount <= 0.
 bool readPathTable(File& file, const IndexInfo& info,
                    std::vector<PathEntry>* paths, std::string* err);
+// The same paths in pieces of a thousand through a buffer that stays
+// small: `piece` gets each piece's whole paths and stops the reading by
+// returning false. False only when the file cannot be read.
+bool readPathPieces(File& file, const IndexInfo& info,
+                    const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
+                    std::string* err);
 // Up to n records from record `first`; fewer at the end of the file.
 bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, std::string* err);
-// Number of whole records the file really holds after the header.
-uint32_t recordsInFile(const IndexInfo& info);
+// The same records as stored, in pieces of a few thousand through a buffer
+// that stays small: `piece` gets each piece's whole records and stops the
+// reading by returning false. False only when the file cannot be read.
+bool readRecordPieces(File& file, uint32_t first, uint32_t n,
+                      const std::function<bool(const uint8_t* records, uint32_t count)>& piece,
+                      std::string* err);
+// Number of whole records the file really holds after the header, up to
+// the count.
+uint32_t recordsInFile(uint64_t fileLength, uint32_t count);
+inline uint32_t recordsInFile(const IndexInfo& info) {
+  return recordsInFile(info.fileLength, info.header.count);
+}
 
 // The path a record names, or nullptr when its number is negative as a
 // signed 16-bit value or not below the path count.

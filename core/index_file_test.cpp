@@ -1,6 +1,7 @@
 #include "core/index_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,41 @@ TEST(IndexFormatTest, LetterIndexAndOrder) {
   // Equal names: the low byte of the path number decides first.
   EXPECT_TRUE(recordLess(entry("FOO.ZIP", 256), entry("FOO.ZIP", 1)));
   EXPECT_EQ("FOO     .TXT", displayName(testing::packName("FOO.TXT")));
+}
+
+// The order of records is that of their 13 stored bytes; the key read
+// from those bytes and the one of the decoded record are the same.
+TEST(IndexFormatTest, RecordKeysOrderAsTheStoredBytes) {
+  std::vector<FileEntry> records = {entry("AAAAAAAA.AAA", 0x0101)};
+  for (int at = 0; at < kFileEntrySize; ++at)
+    for (uint8_t b : {0x00, 0x41, 0x42, 0xff}) {
+      uint8_t stored[kFileEntrySize];
+      encodeFileEntry(records[0], stored);
+      stored[at] = b;
+      records.push_back(decodeFileEntry(stored));
+    }
+  for (const FileEntry& a : records) {
+    uint8_t x[kFileEntrySize];
+    encodeFileEntry(a, x);
+    EXPECT_EQ(recordKey(a), recordKeyAt(x));
+    for (const FileEntry& b : records) {
+      uint8_t y[kFileEntrySize];
+      encodeFileEntry(b, y);
+      int bytes = memcmp(x, y, kFileEntrySize);
+      EXPECT_EQ(bytes < 0, recordLess(a, b)) << displayName(a.name) << displayName(b.name);
+      EXPECT_EQ(bytes < 0, recordKey(a) < recordKey(b));
+      EXPECT_EQ(bytes == 0, a == b);
+    }
+  }
+}
+
+TEST(IndexFormatTest, PathNumbersAreSigned) {
+  EXPECT_TRUE(namesPath(0, 1));
+  EXPECT_FALSE(namesPath(1, 1));
+  EXPECT_TRUE(namesPath(32767, 32768));
+  EXPECT_FALSE(namesPath(32768, 65536));  // -32768
+  EXPECT_FALSE(namesPath(0xffff, 65536));
+  EXPECT_EQ(-1, signedPathNumber(0xffff));
 }
 
 TEST(IndexFormatTest, PathTextAndPathCount) {
@@ -116,6 +152,34 @@ TEST(IndexFileTest, TruncatedAtEveryOffset) {
     uint32_t n = 0;
     while (reader.next(&e)) ++n;
     EXPECT_EQ(len < 128 ? 0 : (len - 128) / 13, n);
+    std::vector<FileEntry> records;
+    ASSERT_TRUE(readRecords(*file, 0, 3, &records, &err));
+    EXPECT_EQ(recordsInFile(len, 3), records.size()) << len;
+  }
+}
+
+// Pieces hand whole records only, in order, and stop when asked.
+TEST(IndexFileTest, RecordPieces) {
+  std::vector<FileEntry> records;
+  for (uint16_t k = 0; k < 5000; ++k) records.push_back(entry("A.ZIP", k));
+  std::string whole = buildSortedIndex(records, {"C:\\"});
+  MemoryFileSystem fs;
+  fs.addFile("/i", whole.substr(0, recordOffset(4500) + 7));
+  std::string err;
+  auto file = fs.open("/i", OpenMode::kRead, &err);
+  for (bool stop : {false, true}) {
+    uint32_t pieces = 0, seen = 0;
+    ASSERT_TRUE(readRecordPieces(
+        *file, 2, 5000,
+        [&](const uint8_t* stored, uint32_t n) {
+          for (uint32_t k = 0; k < n; ++k, ++seen)
+            EXPECT_EQ(0, memcmp(stored + 13 * k, whole.data() + recordOffset(seen + 2), 13));
+          ++pieces;
+          return !stop;
+        },
+        &err));
+    EXPECT_EQ(stop ? 1u : 2u, pieces);
+    EXPECT_EQ(stop ? 4096u : 4498u, seen);
   }
 }
 

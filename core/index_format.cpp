@@ -63,7 +63,7 @@ void encodeHeader(const IndexHeader& header, uint8_t* bytes) {
 FileEntry decodeFileEntry(const uint8_t* bytes) {
   FileEntry entry;
   memcpy(entry.name.data(), bytes, kPackedNameSize);
-  entry.pathNumber = decode16(bytes + kPackedNameSize);
+  entry.pathNumber = pathNumberAt(bytes);
   return entry;
 }
 
@@ -126,11 +126,7 @@ int32_t pathCountFor(uint64_t fileLength, uint32_t count) {
 
 std::string encodeIndexFile(const std::vector<FileEntry>& records,
                             const std::vector<PathEntry>& paths) {
-  std::array<uint32_t, kGroupCount> sizes{};
-  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(records.size());
-  header.letterStarts = letterStartsFromGroupSizes(sizes);
+  IndexHeader header = headerForRecords(records);
   std::string bytes(kHeaderSize, '\0');
   encodeHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
   bytes.reserve(pathTableOffset(header.count) + paths.size() * kPathEntrySize);
@@ -144,48 +140,9 @@ std::string encodeIndexFile(const std::vector<FileEntry>& records,
   return bytes;
 }
 
-bool recordLess(const FileEntry& a, const FileEntry& b) {
-  int c = memcmp(a.name.data(), b.name.data(), kPackedNameSize);
-  if (c != 0) return c < 0;
-  uint8_t la = a.pathNumber & 0xff, lb = b.pathNumber & 0xff;
-  if (la != lb) return la < lb;
-  return (a.pathNumber >> 8) < (b.pathNumber >> 8);
-}
+bool recordLess(const FileEntry& a, const FileEntry& b) { return recordKey(a) < recordKey(b); }
 
 namespace {
-
-// The 13 bytes of a record as two big-endian numbers: comparing them
-// compares the bytes.
-struct RecordKey {
-  uint64_t high;  // name bytes 0 to 7
-  uint64_t low;   // name bytes 8 to 10, path number low byte, high byte
-
-  bool operator<(const RecordKey& other) const {
-    return high != other.high ? high < other.high : low < other.low;
-  }
-};
-
-// Reversed by shifts, which compilers turn into one instruction.
-uint64_t reversedBytes(uint64_t v) {
-  v = (v & 0x00000000FFFFFFFFull) << 32 | (v & 0xFFFFFFFF00000000ull) >> 32;
-  v = (v & 0x0000FFFF0000FFFFull) << 16 | (v & 0xFFFF0000FFFF0000ull) >> 16;
-  return (v & 0x00FF00FF00FF00FFull) << 8 | (v & 0xFF00FF00FF00FF00ull) >> 8;
-}
-
-RecordKey keyOf(const FileEntry& r) {
-  const uint8_t* n = r.name.data();
-  uint64_t high = 0;
-  memcpy(&high, n, 8);
-  if constexpr (std::endian::native == std::endian::little) {
-    high = reversedBytes(high);
-  } else {
-    high = 0;
-    for (int i = 0; i < 8; ++i) high = high << 8 | n[i];
-  }
-  uint64_t low = uint64_t{n[8]} << 32 | uint64_t{n[9]} << 24 | uint64_t{n[10]} << 16 |
-                 uint64_t{r.pathNumber & 0xffu} << 8 | static_cast<uint64_t>(r.pathNumber >> 8);
-  return {high, low};
-}
 
 FileEntry entryOf(const RecordKey& key) {
   FileEntry r;
@@ -207,7 +164,7 @@ FileEntry entryOf(const RecordKey& key) {
 void sortRecords(FileEntry* first, FileEntry* last) {
   std::vector<RecordKey> keys;
   keys.reserve(static_cast<size_t>(last - first));
-  for (FileEntry* r = first; r != last; ++r) keys.push_back(keyOf(*r));
+  for (FileEntry* r = first; r != last; ++r) keys.push_back(recordKey(*r));
   if (std::is_sorted(keys.begin(), keys.end())) return;
   if (keys.size() < 16384) {  // the passes' tables would cost more
     std::sort(keys.begin(), keys.end());

@@ -26,7 +26,9 @@
 #define VORLA_CORE_INDEX_FORMAT_H_
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,8 @@ using PackedName = std::array<uint8_t, kPackedNameSize>;
 struct FileEntry {
   PackedName name{};
   uint16_t pathNumber = 0;
+
+  bool operator==(const FileEntry&) const = default;
 };
 
 struct PathEntry {
@@ -75,9 +79,25 @@ LetterBounds makeLetterBounds(const IndexHeader& header);
 std::array<uint16_t, kLetterCount> letterStartsFromGroupSizes(
     const std::array<uint32_t, kGroupCount>& groupSizes);
 
+// The header of these records in this order (any range of FileEntry):
+// their count and the starts their letter groups give.
+template <typename Records>
+IndexHeader headerForRecords(const Records& records) {
+  std::array<uint32_t, kGroupCount> sizes{};
+  for (const FileEntry& r : records) ++sizes[letterIndex(r.name[0])];
+  IndexHeader header;
+  header.count = static_cast<uint16_t>(std::size(records));
+  header.letterStarts = letterStartsFromGroupSizes(sizes);
+  return header;
+}
+
 IndexHeader decodeHeader(const uint8_t* bytes);  // 54 bytes
 void encodeHeader(const IndexHeader& header, uint8_t* bytes);  // 54 bytes
 FileEntry decodeFileEntry(const uint8_t* bytes);
+// The path number of a stored record, read where it lies.
+inline uint16_t pathNumberAt(const uint8_t* stored) {
+  return static_cast<uint16_t>(stored[kPackedNameSize] | stored[kPackedNameSize + 1] << 8);
+}
 void encodeFileEntry(const FileEntry& entry, uint8_t* bytes);
 
 // "FOO     .TXT": the first 8 bytes, a dot, the last 3.
@@ -108,9 +128,58 @@ inline uint64_t pathTableOffset(uint32_t count) { return recordOffset(count); }
 std::string encodeIndexFile(const std::vector<FileEntry>& records,
                             const std::vector<PathEntry>& paths);
 
+// A path number is signed 16-bit: a negative one names no path, nor does
+// one not below the path count.
+inline int32_t signedPathNumber(uint16_t pathNumber) { return static_cast<int16_t>(pathNumber); }
+inline bool namesPath(uint16_t pathNumber, uint64_t pathCount) {
+  int32_t n = signedPathNumber(pathNumber);
+  return n >= 0 && static_cast<uint64_t>(n) < pathCount;
+}
+
 // Order of records: the 13 bytes compared as unsigned bytes, so equal
 // names order by the low byte of the path number first.
 bool recordLess(const FileEntry& a, const FileEntry& b);
+
+// The same order as two numbers, bytes 0 to 7 and bytes 8 to 12 of the
+// record as stored, each read big-endian: comparing keys compares the
+// bytes, two integers a record.
+struct RecordKey {
+  uint64_t high;  // name bytes 0 to 7
+  uint64_t low;   // name bytes 8 to 10, path number low byte, high byte
+
+  bool operator<(const RecordKey& other) const {
+    return high != other.high ? high < other.high : low < other.low;
+  }
+  bool operator==(const RecordKey&) const = default;
+};
+
+// Reversed by shifts, which compilers turn into one instruction.
+inline uint64_t reversedBytes(uint64_t v) {
+  v = (v & 0x00000000FFFFFFFFull) << 32 | (v & 0xFFFFFFFF00000000ull) >> 32;
+  v = (v & 0x0000FFFF0000FFFFull) << 16 | (v & 0xFFFF0000FFFF0000ull) >> 16;
+  return (v & 0x00FF00FF00FF00FFull) << 8 | (v & 0xFF00FF00FF00FF00ull) >> 8;
+}
+inline uint64_t bigEndian64(const uint8_t* bytes) {
+  uint64_t v;
+  memcpy(&v, bytes, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = reversedBytes(v);
+  return v;
+}
+
+inline RecordKey recordKey(const FileEntry& r) {
+  const uint8_t* n = r.name.data();
+  uint64_t low = uint64_t{n[8]} << 32 | uint64_t{n[9]} << 24 | uint64_t{n[10]} << 16 |
+                 uint64_t{r.pathNumber & 0xffu} << 8 | static_cast<uint64_t>(r.pathNumber >> 8);
+  return {bigEndian64(n), low};
+}
+// The key of the 13 bytes of a stored record, read where they lie: the
+// streamed check of VORLA-CHEK orders a whole index this way.
+inline RecordKey recordKeyAt(const uint8_t* stored) {
+  // Bytes 5 to 12, of which 8 to 12 count.
+  uint64_t low = bigEndian64(stored + kFileEntrySize - 8) & ((uint64_t{1} << 40) - 1);
+  return {bigEndian64(stored), low};
+}
+
 // Puts records in that order, as stable_sort with recordLess would: records
 // that compare equal are equal in every byte. Sorts two integers a record
 // rather than comparing bytes.

@@ -89,9 +89,6 @@ std::string asFieldShows(const std::string& value, int width) {
   return text;
 }
 
-// Path numbers are signed 16-bit; one beyond the table counts in no path.
-int32_t pathNumberOf(const FileEntry& entry) { return static_cast<int16_t>(entry.pathNumber); }
-
 class FileListScreen {
  public:
   explicit FileListScreen(Editor& editor)
@@ -139,8 +136,7 @@ Failure FileListScreen::open() {
   if (!file_->size(&length, &err)) return {"read", state_.model.indexName, err};
   // A header that claims more entries than the file holds: the list ends
   // with the last whole entry.
-  uint64_t whole = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
-  entries_ = static_cast<uint32_t>(std::min<uint64_t>(whole, state_.model.fileCount));
+  entries_ = recordsInFile(length, state_.model.fileCount);
   return {};
 }
 
@@ -205,8 +201,10 @@ void FileListScreen::rename(int line, const std::string& editName) {
   screen_.printAt(row, kNameColumn, toEditName(renamed.name), kWhite);
   if (state_.model.tags.test(listPos_) &&
       letterIndex(old.name[0]) != letterIndex(renamed.name[0])) {
-    tagEntry(state_.model, old.name, pathNumberOf(old), listPos_, TagChange::kToggle);
-    tagEntry(state_.model, renamed.name, pathNumberOf(renamed), listPos_, TagChange::kToggle);
+    tagEntry(state_.model, old.name, signedPathNumber(old.pathNumber), listPos_,
+             TagChange::kToggle);
+    tagEntry(state_.model, renamed.name, signedPathNumber(renamed.pathNumber), listPos_,
+             TagChange::kToggle);
   }
 }
 
@@ -216,7 +214,7 @@ void FileListScreen::rename(int line, const std::string& editName) {
 void FileListScreen::moveToPath(int line, int delta) {
   if (state_.model.pathCount <= 0) return;
   FileEntry old = page_[line];
-  int32_t from = pathNumberOf(old);
+  int32_t from = signedPathNumber(old.pathNumber);
   int32_t to = std::clamp(from + delta, 0, state_.model.pathCount - 1);
   if (to == from) return;
   FileEntry moved = old;
@@ -250,7 +248,7 @@ Failure FileListScreen::flipAll() {
   RecordReader reader(*file_, 0);
   FileEntry entry;
   for (uint32_t n = 0; n < entries_ && reader.next(&entry); ++n)
-    tagEntry(state_.model, entry.name, pathNumberOf(entry), n, TagChange::kToggle);
+    tagEntry(state_.model, entry.name, signedPathNumber(entry.pathNumber), n, TagChange::kToggle);
   drawnPage_ = -1;
   screen_.printAt(kMessageRow, 1, std::string(8, ' '), kKeepColour);
   if (!reader.ok()) return {"read", state_.model.indexName, reader.error()};
@@ -286,7 +284,8 @@ Failure FileListScreen::onKey(int& key, int line, bool* leave) {
     case ListKey::kTag:
       if (onEntry) {
         const FileEntry& entry = page_[line];
-        tagEntry(state_.model, entry.name, pathNumberOf(entry), listPos_, TagChange::kToggle);
+        tagEntry(state_.model, entry.name, signedPathNumber(entry.pathNumber), listPos_,
+                 TagChange::kToggle);
         drawTagMark(line, listPos_);
       }
       key = kKeyDown;  // and on to the next line

@@ -27,15 +27,12 @@ constexpr int kProgressRow = 12;
 // is only cells in memory until it is shown.
 constexpr uint32_t kShowEvery = 64;
 
-// Path numbers are signed 16-bit, as everywhere the editor compares them.
-int32_t pathOf(const FileEntry& entry) { return static_cast<int16_t>(entry.pathNumber); }
-
 bool sameNames(const EditorState& state, const FileEntry& current, const FileEntry& other) {
   return state.closeMatch ? isCloseMatch(current.name, other.name) : current.name == other.name;
 }
 
 void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, TagChange change) {
-  tagEntry(state.model, entry.name, pathOf(entry), entryNo, change);
+  tagEntry(state.model, entry.name, signedPathNumber(entry.pathNumber), entryNo, change);
 }
 
 // The progress line of a pass over the index. Drawing it costs more than
@@ -207,7 +204,7 @@ Failure tagByPathNumber(Editor& editor, File& index) {
   PassProgress progress(editor);
   FileEntry entry;
   for (uint32_t n = 0; n < state.model.fileCount && reader.next(&entry); ++n) {
-    int32_t p = pathOf(entry);
+    int32_t p = signedPathNumber(entry.pathNumber);
     if (from <= p && p <= to) tag(state, entry, n, TagChange::kSet);
     progress.note(n);
   }
@@ -287,7 +284,7 @@ Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fi
   end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
   if (end <= start) return {};
   auto passes = [&](const FileEntry& entry) {
-    return pathFilter < 0 || pathOf(entry) == pathFilter;
+    return pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter;
   };
 
   if (exact) {

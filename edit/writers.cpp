@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/console_format.h"
+#include "core/index_check.h"
 #include "core/index_file.h"
 #include "core/tool_frame.h"
 #include "edit/edit_field.h"
@@ -84,9 +85,8 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   uint32_t f = 0;
   for (; f < state.model.fileCount && reader.next(&entry); ++f) {
     if (state.model.tags.test(f) == wantTagged) {
-      int32_t p = static_cast<int16_t>(entry.pathNumber);
-      if (p >= 0 && p < pathCount) {
-        used[static_cast<size_t>(p)] = true;
+      if (namesPath(entry.pathNumber, pathCount)) {
+        used[entry.pathNumber] = true;
         selected.push_back(entry);
       } else if (replacingIndex) {
         selected.push_back(entry);
@@ -119,21 +119,15 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   IndexWriter writer(editor.host);
   if (!writer.begin(targetName, &err))
     return failed(editor, {"create", targetName, err}, replacingIndex);
-  std::array<uint32_t, kGroupCount> groupSizes{};
   for (FileEntry& e : selected) {
-    int32_t p = static_cast<int16_t>(e.pathNumber);
-    if (p >= 0 && p < pathCount)
-      e.pathNumber = static_cast<uint16_t>(newNumber[static_cast<size_t>(p)]);
-    ++groupSizes[letterIndex(e.name[0])];
+    if (namesPath(e.pathNumber, pathCount))
+      e.pathNumber = static_cast<uint16_t>(newNumber[e.pathNumber]);
     writer.addRecord(e);
   }
   for (int32_t p = 0; p < pathCount; ++p)
     if (newNumber[static_cast<size_t>(p)] >= 0)
       writer.addPath(state.model.paths[static_cast<size_t>(p)]);
-  IndexHeader header;
-  header.count = static_cast<uint16_t>(selected.size());
-  header.letterStarts = letterStartsFromGroupSizes(groupSizes);
-  if (!writer.finish(header, &err))
+  if (!writer.finish(headerForRecords(selected), &err))
     return failed(editor, {"write", targetName, err}, replacingIndex);
 
   if (leftOut != 0) {
@@ -182,12 +176,10 @@ bool deleteTaggedFromIndex(Editor& editor) {
   Screen& screen = editor.screen;
   // The entries the header counts beyond the end of the file cannot be
   // kept: rewriting such an index would lose them without a word.
-  uint64_t length = state.model.fileLength;
-  uint64_t held = length > kHeaderSize ? (length - kHeaderSize) / kFileEntrySize : 0;
-  if (held < state.model.fileCount) {
+  if (shortOfRecords(state.model.fileLength, state.model.fileCount)) {
     screen.printAt(9, 1,
-                   state.model.indexName + " is damaged: it counts " +
-                       trimmedCount(state.model.fileCount, 6) + " files, more than the file holds.",
+                   state.model.indexName + " is damaged: it " +
+                       countBeyondFile(state.model.fileCount) + ".",
                    kLightRed);
     screen.printAt(10, 1, "Nothing deleted.  Press any key.", kLightCyan);
     screen.readKey();

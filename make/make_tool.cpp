@@ -132,12 +132,9 @@ int runMake(Host& host, const std::string& tail) {
   if (!scan.failures.empty() || !withinLimits(host, indexName, scan)) return kExitFailure;
 
   std::sort(scan.records.begin(), scan.records.end(), recordLess);
-  std::array<uint32_t, kGroupCount> groupSizes{};
-  for (const FileEntry& r : scan.records) ++groupSizes[letterIndex(r.name[0])];
   IndexSlot slot;
   slot.fileName = indexName;
-  slot.info.header.count = static_cast<uint16_t>(scan.records.size());
-  slot.info.header.letterStarts = letterStartsFromGroupSizes(groupSizes);
+  slot.info.header = headerForRecords(scan.records);
   slot.info.bounds = makeLetterBounds(slot.info.header);
   slot.info.pathCount = static_cast<int32_t>(scan.paths.size());
   slot.info.fileLength = pathTableOffset(slot.info.header.count) +

@@ -113,8 +113,7 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
       if (!readGroup(inputs[k], g, k == 0 ? 0 : raise, &group, &misplaced, failure)) {
         host.endLine();
         if (misplaced)
-          *failure = Failure::of("merge", inputs[k].slot.fileName,
-                                 "its letter starts do not match its records");
+          *failure = misplacedRecords(inputs[k].slot.fileName, "merge");
         return false;
       }
     }
