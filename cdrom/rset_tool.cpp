@@ -30,7 +30,7 @@ constexpr int32_t kPathsPerChunk = 1024;
 }  // namespace
 
 bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
-                    std::string* err) {
+                    SystemError* err) {
   std::unique_ptr<File> file = openFile(host, indexPath, OpenMode::kReadWrite, err);
   IndexInfo info;
   if (!file || !readIndexInfo(*file, &info, err)) return false;
@@ -44,7 +44,7 @@ bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
     size_t got = 0;
     if (!file->readAt(offset, chunk.data(), chunk.size(), &got, err)) return false;
     if (got != chunk.size()) {
-      *err = "file ended early";
+      *err = {0, "file ended early"};
       return false;
     }
     stampDriveLetters(chunk.data(), static_cast<size_t>(n), mark);
@@ -97,7 +97,7 @@ Failure replacePathList(Host& host, const std::string& shown,
                         const std::vector<DiscState>& discs,
                         IndexPlacement placement, int listNumber) {
   std::string bak = addDefaultExtension(list, "BAK");
-  std::string err;
+  SystemError err;
   if (sameFile(host, list, bak))
     return Failure::of("rewrite", shown, "the list is its own BAK-named file " + bak);
   std::string oldText;
@@ -164,7 +164,7 @@ int runRset(Host& host, const std::string& tail) {
     std::string index = dataFileName(host, record.indexPath);
     if (!record.indexPath.empty()) discIndexes.push_back(index);
     if (openForReadingTest(host, index)) {
-      std::string err;
+      SystemError err;
       if (!markIndexDrive(host, index, mark, &err)) {
         status = reportFailure(host, kRsetTool, Failure::of("write", record.indexPath, err));
       }

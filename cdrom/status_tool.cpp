@@ -31,7 +31,8 @@ Failure writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
   int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
   const std::string& templateName =
       h > 0 ? config.onlineTemplatePath : config.offlineTemplatePath;
-  std::string bytes, err;
+  std::string bytes;
+  SystemError err;
   if (!readFileBytes(host, dataFileName(host, templateName), &bytes, &err))
     return Failure::of("open", templateName, err);
   for (const std::string& line : splitTextLines(bytes)) {
@@ -106,7 +107,7 @@ int runStatus(Host& host, const std::string& tail) {
   // The page is built under a temporary name, so callers never see half of
   // it and a failed run leaves the last good page in place.
   ReplacementFile page(host);
-  std::string err;
+  SystemError err;
   if (!page.begin(outputName, &err))
     return reportFailure(host, kStatusTool, Failure::of("create", outputName, err));
   int status = kExitOk;

@@ -37,7 +37,7 @@ namespace {
 // failure leaves the old index as it was.
 Failure writeRepair(Host& host, const std::string& indexName, File& index,
                     const RepairedIndex& repaired, std::string* bakName) {
-  std::string err;
+  SystemError err;
   // A read-only index is not replaced behind the sysop's back.
   if (!openFile(host, indexName, OpenMode::kReadWrite, &err))
     return Failure::of("write", indexName, err);
@@ -70,7 +70,7 @@ int runChek(Host& host, const std::string& tail) {
   if (!takeIndexName(line, &indexName)) return showHelp(host, kChekTool);
   if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kChekTool, f);
 
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
   if (!file) return reportFailure(host, kChekTool, Failure::of("open", indexName, err));
   // Most indexes are sound: that is learnt streaming through the file,

@@ -61,7 +61,7 @@ Failure findInput(Host& host, const std::string& name) {
 
 Failure notFound(Host& host, const std::string& name) {
   printNotFound(host, name);
-  std::string reason;
+  SystemError reason;
   if (!unreadableFile(host, name.substr(0, 79), &reason)) return Failure::alreadyShown();
   return Failure::of("read", name, reason);
 }
@@ -84,7 +84,8 @@ Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure
       // Y only marks the old file for replacement: it stays until the new
       // one is complete. A read-only one is refused here, before any work.
       host.printLine("Y");
-      std::string path, err;
+      std::string path;
+      SystemError err;
       if (resolveName(host, name, &path, &err) &&
           host.fs().isReadOnly(path, &err)) {
         *failure = Failure::of("replace", name, err);

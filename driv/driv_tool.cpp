@@ -64,7 +64,7 @@ int runDriv(Host& host, const std::string& tail) {
   if (!named || !range.valid) return showHelp(host, kDrivTool);
   if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kDrivTool, f);
 
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kReadWrite, &err);
   IndexInfo info;
   if (!file || !readIndexInfo(*file, &info, &err))
@@ -83,8 +83,8 @@ int runDriv(Host& host, const std::string& tail) {
     size_t got = 0;
     if (!file->readAt(offset, table.data(), table.size(), &got, &err) ||
         got != table.size()) {
-      return reportFailure(host, kDrivTool, Failure::of("read", indexName,
-                                                        err.empty() ? "file ended early" : err));
+      if (err.text.empty()) err.text = "file ended early";
+      return reportFailure(host, kDrivTool, Failure::of("read", indexName, err));
     }
     int32_t first = std::max(range.start, 1);
     if (!letter.empty() && first <= range.end)

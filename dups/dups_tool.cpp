@@ -66,7 +66,7 @@ DupsCommand readCommand(Host& host, const std::string& tail) {
 // Opens an index read-only and loads its summary.
 Failure openIndex(Host& host, const DupsSettings& settings, const std::string& name,
                   std::unique_ptr<File>* file, DupsIndex* index) {
-  std::string err;
+  SystemError err;
   *file = openFile(host, name, OpenMode::kRead, &err);
   if (!*file) return Failure::of("open", name, err);
   index->file = file->get();
@@ -121,7 +121,7 @@ int runDups(Host& host, const std::string& tail) {
   }
   // Also after Esc: the records written so far make a complete index.
   const IndexSlot& source = twoIndexes ? index2.slot : index1.slot;
-  std::string err;
+  SystemError err;
   if (!finishCommon(common, source.paths, &err))
     return reportFailure(host, kDupsTool, Failure::of("write", common.name, err));
   return kExitOk;

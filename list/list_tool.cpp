@@ -34,7 +34,7 @@ int runList(Host& host, const std::string& tail) {
   if (!named) return showHelp(host, kListTool);
   if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kListTool, f);
 
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
   IndexSlot slot;
   slot.fileName = indexName;

@@ -79,7 +79,7 @@ bool withinLimits(Host& host, const std::string& indexName, const ScanResult& sc
 Failure writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
                    const IndexHeader& header) {
   // A read-only index stays as it is, as with every tool that rewrites one.
-  std::string err;
+  SystemError err;
   if (fileExists(host, indexName) && !openFile(host, indexName, OpenMode::kReadWrite, &err))
     return Failure::of("write", indexName, err);
   IndexWriter writer(host);
@@ -112,7 +112,8 @@ int runMake(Host& host, const std::string& tail) {
     return reportFailure(host, kMakeTool,
                          Failure::of("create", indexName, "it is the path list"));
   }
-  std::string bytes, err;
+  std::string bytes;
+  SystemError err;
   if (!readFileBytes(host, listName, &bytes, &err))
     return reportFailure(host, kMakeTool, Failure::of("read", listName, err));
 
@@ -122,7 +123,7 @@ int runMake(Host& host, const std::string& tail) {
     if (resolveListedFolder(host, folderLine, &folder, &err))
       scanner.scanListed(folder);
     else
-      scanner.addFailure(folder.dosPath, err);
+      scanner.addFailure(folder.dosPath, err.text);
   }
   ScanResult& scan = scanner.result();
   // A folder that is not there (a drive off line) must not empty its part

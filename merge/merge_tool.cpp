@@ -67,7 +67,7 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
                bool* misplaced, Failure* failure) {
   const LetterBounds& b = in.slot.info.bounds;
   std::vector<FileEntry> records;
-  std::string err;
+  SystemError err;
   if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &err)) {
     *failure = Failure::of("read", in.slot.fileName, err);
     return false;
@@ -92,7 +92,7 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
 bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
                  Failure* failure) {
   IndexWriter writer(host);
-  std::string err;
+  SystemError err;
   if (!writer.begin(outputName, &err)) {
     *failure = Failure::of("create", outputName, err);
     return false;
@@ -164,7 +164,7 @@ int runMerg(Host& host, const std::string& tail) {
 
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kFull;
   for (Input& in : inputs) {
-    std::string err;
+    SystemError err;
     in.file = openFile(host, in.slot.fileName, OpenMode::kRead, &err);
     if (!in.file || !readIndexSlot(*in.file, &in.slot, &err)) {
       return reportFailure(host, kMergTool,
@@ -188,7 +188,7 @@ int runMerg(Host& host, const std::string& tail) {
   for (Input& in : inputs) in.file.reset();
 
   if (listOutput) {
-    std::string err;
+    SystemError err;
     IndexSlot output;
     output.fileName = outputName;
     std::unique_ptr<File> file = openFile(host, outputName, OpenMode::kRead, &err);

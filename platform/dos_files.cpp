@@ -51,7 +51,8 @@ std::string lookUp(Host& host, const std::string& folder,
     return exact;
   std::vector<DirEntry> own;
   const std::vector<DirEntry>* entries = &own;
-  std::string where = folder.empty() ? "." : folder, err;
+  std::string where = folder.empty() ? "." : folder;
+  SystemError err;
   if (listings) {
     entries = listFolder(host, where, listings);
     if (!entries) return exact;
@@ -160,7 +161,7 @@ const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
                                         FolderListings* listings) {
   auto [it, added] = listings->byFolder.try_emplace(hostPath);
   if (added) {
-    std::string err;
+    SystemError err;
     if (!host.fs().listDirectory(hostPath, &it->second, &err)) {
       listings->byFolder.erase(it);
       return nullptr;
@@ -170,12 +171,12 @@ const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
 }
 
 bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err) {
+                 SystemError* err) {
   return resolveName(host, name, path, err, nullptr);
 }
 
 bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err, FolderListings* listings) {
+                 SystemError* err, FolderListings* listings) {
   std::string rest = name;
   std::string base;
   bool onDrive = false;
@@ -183,7 +184,7 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
     char letter = upper(rest[0]);
     auto it = host.drives().find(letter);
     if (it == host.drives().end()) {
-      *err = std::string("drive ") + letter + ": is not mapped";
+      *err = {ENOENT, std::string("drive ") + letter + ": is not mapped"};
       return false;
     }
     base = it->second.empty() ? "." : it->second;
@@ -197,7 +198,7 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
   dropTrailingDot(&parts);
   if (onDrive) confine(&parts);
   if (parts.empty() && base.empty()) {
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return false;
   }
   std::string current = base;
@@ -247,25 +248,25 @@ std::string dataFileName(Host& host, const std::string& name) {
 }
 
 std::unique_ptr<File> openFile(Host& host, const std::string& name,
-                               OpenMode mode, std::string* err) {
+                               OpenMode mode, SystemError* err) {
   std::string path;
   if (!resolveName(host, name, &path, err)) return nullptr;
   return host.fs().open(path, mode, err);
 }
 
 bool fileExists(Host& host, const std::string& name) {
-  std::string err;
+  SystemError err;
   return openFile(host, name, OpenMode::kRead, &err) != nullptr;
 }
 
-bool deleteFile(Host& host, const std::string& name, std::string* err) {
+bool deleteFile(Host& host, const std::string& name, SystemError* err) {
   std::string path;
   if (!resolveName(host, name, &path, err)) return false;
   return host.fs().remove(path, err);
 }
 
 bool renameFile(Host& host, const std::string& from, const std::string& to,
-                std::string* err) {
+                SystemError* err) {
   std::string a, b;
   if (!resolveName(host, from, &a, err) || !resolveName(host, to, &b, err))
     return false;
@@ -273,7 +274,8 @@ bool renameFile(Host& host, const std::string& from, const std::string& to,
 }
 
 bool sameFile(Host& host, const std::string& a, const std::string& b) {
-  std::string pa, pb, err;
+  std::string pa, pb;
+  SystemError err;
   if (!resolveName(host, a, &pa, &err) || !resolveName(host, b, &pb, &err))
     return false;
   if (host.fs().sameFile(pa, pb)) return true;
@@ -291,7 +293,7 @@ bool sameFile(Host& host, const std::string& a, const std::string& b) {
   return canonical(pa) == canonical(pb);
 }
 
-bool unreadableFile(Host& host, const std::string& name, std::string* reason) {
+bool unreadableFile(Host& host, const std::string& name, SystemError* reason) {
   std::string path;
   if (!resolveName(host, name, &path, reason) ||
       host.fs().kindOf(path) != EntryKind::kFile)
@@ -300,7 +302,8 @@ bool unreadableFile(Host& host, const std::string& name, std::string* reason) {
 }
 
 uint64_t freeSpaceFor(Host& host, const std::string& name) {
-  std::string path, err;
+  std::string path;
+  SystemError err;
   if (!resolveName(host, name, &path, &err)) return 0;
   // The nearest folder that exists carries the file system.
   std::string folder = folderOf(path);
@@ -311,7 +314,7 @@ uint64_t freeSpaceFor(Host& host, const std::string& name) {
     folder = up;
   }
   uint64_t bytes = 0;
-  return host.fs().freeSpace(folder, &bytes) ? bytes : 0;
+  return host.fs().freeSpace(folder, &bytes, &err) ? bytes : 0;
 }
 
 bool matchWildcard(const std::string& pattern, const std::string& name) {
@@ -356,7 +359,8 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
   } else {
     mask = pattern;
   }
-  std::string folder, err;
+  std::string folder;
+  SystemError err;
   if (folderName.empty()) {
     folder = ".";
   } else if (!resolveName(host, folderName, &folder, &err)) {
@@ -379,7 +383,7 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
 
 ReplacementFile::~ReplacementFile() { abandon(); }
 
-bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
+bool ReplacementFile::begin(const std::string& finalName, SystemError* err) {
   abandon();
   std::string named;
   if (!resolveName(host_, finalName, &named, err)) return false;
@@ -400,9 +404,8 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       tempPath_ = prefix + ".vorla-" + std::to_string(processId()) + "-" +
                   std::to_string(attempt) + ".tmp";
-      int code = 0;
-      file_ = fs.openWithCode(tempPath_, OpenMode::kCreateNew, err, &code);
-      if (file_ || code != EEXIST) break;
+      file_ = fs.open(tempPath_, OpenMode::kCreateNew, err);
+      if (file_ || err->code != EEXIST) break;
     }
   }
   if (!file_) {
@@ -413,12 +416,12 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
   return true;
 }
 
-bool ReplacementFile::commit(std::string* err) {
+bool ReplacementFile::commit(SystemError* err) {
   if (!file_->sync(err)) return false;
   file_.reset();
   FileSystem& fs = host_.fs();
   if (fs.kindOf(finalPath_) == EntryKind::kFile) {
-    std::string ignored;
+    SystemError ignored;
     fs.copyMode(finalPath_, tempPath_, &ignored);
   }
   if (!fs.rename(tempPath_, finalPath_, err)) return false;
@@ -430,7 +433,7 @@ bool ReplacementFile::commit(std::string* err) {
 void ReplacementFile::abandon() {
   file_.reset();
   if (!tempPath_.empty()) {
-    std::string ignored;
+    SystemError ignored;
     host_.fs().remove(tempPath_, &ignored);
     host_.fs().releaseTemporary(tempPath_);
     tempPath_.clear();

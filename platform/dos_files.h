@@ -20,7 +20,7 @@ namespace vorla {
 
 // The host path of a DOS name, or false with the reason in *err.
 bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err);
+                 SystemError* err);
 
 // The drive whose mapped folder holds the working folder (the deepest
 // mapping when several do), or 0 when the working folder is on no drive.
@@ -52,24 +52,24 @@ struct FolderListings {
   std::unordered_map<std::string, std::vector<DirEntry>> byFolder;
 };
 bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err, FolderListings* listings);
+                 SystemError* err, FolderListings* listings);
 // The folder's entries, read on first use; nullptr when it cannot be read.
 const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
                                         FolderListings* listings);
 
 std::unique_ptr<File> openFile(Host& host, const std::string& name,
-                               OpenMode mode, std::string* err);
+                               OpenMode mode, SystemError* err);
 // True when the name is a regular file that opens for reading.
 bool fileExists(Host& host, const std::string& name);
-bool deleteFile(Host& host, const std::string& name, std::string* err);
+bool deleteFile(Host& host, const std::string& name, SystemError* err);
 bool renameFile(Host& host, const std::string& from, const std::string& to,
-                std::string* err);
+                SystemError* err);
 // Whether two names reach the same file, links followed; names of files
 // that do not exist yet compare by their resolved paths.
 bool sameFile(Host& host, const std::string& a, const std::string& b);
 // True, with the system's reason, when the name is a regular file that
 // exists but does not open for reading (a "not found!" that is not one).
-bool unreadableFile(Host& host, const std::string& name, std::string* reason);
+bool unreadableFile(Host& host, const std::string& name, SystemError* reason);
 
 // Free bytes where the name would lie: its drive's folder, or its own
 // folder for a name without a drive. An unmapped drive has 0.
@@ -95,9 +95,9 @@ class ReplacementFile {
   // The temporary file takes the final file's name with this extension
   // ("BAK") instead of a name of its own; an existing one is overwritten.
   void setWorkingExtension(std::string extension) { extension_ = std::move(extension); }
-  bool begin(const std::string& finalName, std::string* err);
+  bool begin(const std::string& finalName, SystemError* err);
   File& file() { return *file_; }
-  bool commit(std::string* err);
+  bool commit(SystemError* err);
   void abandon();
   // The host path that commit() replaces (links followed).
   const std::string& finalPath() const { return finalPath_; }

@@ -13,8 +13,9 @@ struct Fixture {
   Host host{fs, console, parseDriveMap("c=/srv/c;D=/media/cd;bad;7=/x")};
 
   std::string resolved(const std::string& name) {
-    std::string path, err;
-    return resolveName(host, name, &path, &err) ? path : "<" + err + ">";
+    std::string path;
+    SystemError err;
+    return resolveName(host, name, &path, &err) ? path : "<" + err.text + ">";
   }
 };
 
@@ -62,13 +63,13 @@ TEST(DosFilesTest, OpenDeleteRenameAndExistence) {
   EXPECT_TRUE(fileExists(f.host, "C:\\A.IDX"));
   EXPECT_FALSE(fileExists(f.host, "C:\\DIR.IDX"));  // a folder is no file
   EXPECT_FALSE(fileExists(f.host, "E:\\A.IDX"));
-  std::string err;
-  EXPECT_TRUE(renameFile(f.host, "C:\\A.IDX", "C:\\B.IDX", &err)) << err;
+  SystemError err;
+  EXPECT_TRUE(renameFile(f.host, "C:\\A.IDX", "C:\\B.IDX", &err)) << err.text;
   EXPECT_EQ("abc", f.fs.contents("/srv/c/B.IDX"));
   EXPECT_TRUE(sameFile(f.host, "c:\\b.idx", "C:\\B.IDX"));
   EXPECT_TRUE(deleteFile(f.host, "c:b.idx", &err));
   EXPECT_FALSE(deleteFile(f.host, "c:b.idx", &err));
-  EXPECT_EQ("No such file or directory", err);
+  EXPECT_EQ("No such file or directory", err.text);
 }
 
 TEST(DosFilesTest, FreeSpaceOfDrivesAndFolders) {
@@ -111,17 +112,17 @@ TEST(ReplacementFileTest, CommitReplacesWholeAndFailureKeepsOld) {
   f.fs.addFile("/srv/c/MAIN.IDX", "old");
   {
     ReplacementFile r(f.host);
-    std::string err;
-    ASSERT_TRUE(r.begin("C:\\main.idx", &err)) << err;
+    SystemError err;
+    ASSERT_TRUE(r.begin("C:\\main.idx", &err)) << err.text;
     ASSERT_TRUE(r.file().writeAt(0, "new!", 4, &err));
     EXPECT_EQ("old", f.fs.contents("/srv/c/MAIN.IDX"));
-    ASSERT_TRUE(r.commit(&err)) << err;
+    ASSERT_TRUE(r.commit(&err)) << err.text;
   }
   EXPECT_EQ("new!", f.fs.contents("/srv/c/MAIN.IDX"));
   EXPECT_EQ(1u, f.fs.fileNames().size());
   {
     ReplacementFile r(f.host);
-    std::string err;
+    SystemError err;
     ASSERT_TRUE(r.begin("C:\\MAIN.IDX", &err));
     f.fs.failRenames = true;
     EXPECT_FALSE(r.commit(&err));
@@ -203,12 +204,12 @@ TEST(ReplacementFileTest, WritesThroughLinksKeepingModeAndSyncsTheFolder) {
   f.fs.addFile("/srv/c/PCB/MAIN.IDX", "old");
   f.fs.addLink("/srv/c/L.IDX", "PCB/MAIN.IDX");
   ReplacementFile r(f.host);
-  std::string err;
-  ASSERT_TRUE(r.begin("C:\\L.IDX", &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(r.begin("C:\\L.IDX", &err)) << err.text;
   EXPECT_EQ("/srv/c/PCB/MAIN.IDX", r.finalPath());
   EXPECT_EQ(1u, f.fs.heldTemporaries().size());  // removed if a signal comes
   ASSERT_TRUE(r.file().writeAt(0, "new", 3, &err));
-  ASSERT_TRUE(r.commit(&err)) << err;
+  ASSERT_TRUE(r.commit(&err)) << err.text;
   EXPECT_TRUE(f.fs.isLink("/srv/c/L.IDX"));
   EXPECT_EQ("new", f.fs.contents("/srv/c/PCB/MAIN.IDX"));
   EXPECT_TRUE(f.fs.heldTemporaries().empty());
@@ -219,7 +220,7 @@ TEST(ReplacementFileTest, WritesThroughLinksKeepingModeAndSyncsTheFolder) {
   f.fs.failFolderSync = true;
   ASSERT_TRUE(r.begin("C:\\L.IDX", &err));
   EXPECT_FALSE(r.commit(&err));
-  EXPECT_EQ("Input/output error", err);
+  EXPECT_EQ("Input/output error", err.text);
 }
 
 TEST(ReplacementFileTest, ReadOnlyFilesAreLeftAlone) {
@@ -227,9 +228,9 @@ TEST(ReplacementFileTest, ReadOnlyFilesAreLeftAlone) {
   f.fs.addFile("/srv/c/MAIN.IDX", "old");
   f.fs.setReadOnly("/srv/c/MAIN.IDX", true);
   ReplacementFile r(f.host);
-  std::string err;
+  SystemError err;
   EXPECT_FALSE(r.begin("C:\\MAIN.IDX", &err));
-  EXPECT_EQ("Permission denied", err);
+  EXPECT_EQ("Permission denied", err.text);
   EXPECT_FALSE(deleteFile(f.host, "C:\\MAIN.IDX", &err));
   f.fs.addFile("/srv/c/NEW.IDX", "new");
   EXPECT_FALSE(renameFile(f.host, "C:\\NEW.IDX", "C:\\MAIN.IDX", &err));
@@ -243,8 +244,8 @@ TEST(ReplacementFileTest, WorkingExtensionNamesTheTemporaryFile) {
   f.fs.addFile("/srv/c/PCB/LIST.TXT", "old");
   ReplacementFile r(f.host);
   r.setWorkingExtension("BAK");
-  std::string err;
-  ASSERT_TRUE(r.begin("C:\\PCB\\LIST.TXT", &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(r.begin("C:\\PCB\\LIST.TXT", &err)) << err.text;
   EXPECT_TRUE(f.fs.exists("/srv/c/PCB/LIST.BAK"));
   r.abandon();
   EXPECT_FALSE(f.fs.exists("/srv/c/PCB/LIST.BAK"));
@@ -255,9 +256,9 @@ TEST(DosFilesTest, UnreadableFileIsToldFromAMissingOne) {
   Fixture f;
   f.fs.addFile("/srv/c/MAIN.IDX", "x");
   f.fs.setUnreadable("/srv/c/MAIN.IDX");
-  std::string reason;
+  SystemError reason;
   EXPECT_TRUE(unreadableFile(f.host, "C:\\MAIN.IDX", &reason));
-  EXPECT_EQ("Permission denied", reason);
+  EXPECT_EQ("Permission denied", reason.text);
   EXPECT_FALSE(unreadableFile(f.host, "C:\\NONE.IDX", &reason));
 }
 

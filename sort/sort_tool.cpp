@@ -27,7 +27,7 @@ constexpr size_t kCopyChunk = 1 << 16;
 // Header and records in one read.
 Failure readFront(File& index, const std::string& name, uint8_t* front, size_t size) {
   size_t got = 0;
-  std::string err;
+  SystemError err;
   if (!index.readAt(0, front, size, &got, &err)) return Failure::of("read", name, err);
   if (got != size) return Failure::of("read", name, "file ended early");
   return Failure::none();
@@ -41,20 +41,20 @@ Failure readFront(File& index, const std::string& name, uint8_t* front, size_t s
 Failure writeSorted(Host& host, const std::string& name, File& index,
                     const IndexInfo& info, uint8_t* front,
                     const FileEntry* records, uint32_t count) {
-  std::string err;
+  SystemError err;
   ReplacementFile out(host);
   if (!out.begin(name, &err)) return Failure::of("write", name, err);
   for (uint32_t k = 0; k < count; ++k) encodeFileEntry(records[k], front + recordOffset(k));
   const uint64_t frontSize = pathTableOffset(count);
   if (!out.file().writeAt(0, front, static_cast<size_t>(frontSize), &err))
-    return Failure::of("write", name, err.empty() ? "write error" : err);
+    return Failure::of("write", name, err.text.empty() ? SystemError{0, "write error"} : err);
   BufferedWriter writer(out.file(), frontSize);
   std::vector<uint8_t> chunk(kCopyChunk);
   for (uint64_t at = pathTableOffset(count); at < info.fileLength && writer.ok();) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), info.fileLength - at));
     size_t got = 0;
     if (!index.readAt(at, chunk.data(), want, &got, &err) || got == 0)
-      return Failure::of("read", name, err.empty() ? "file ended early" : err);
+      return Failure::of("read", name, err.text.empty() ? SystemError{0, "file ended early"} : err);
     writer.write(chunk.data(), got);
     at += got;
   }
@@ -76,7 +76,7 @@ int runSort(Host& host, const std::string& tail) {
 
   // Opened for writing too, although only read: an index the sysop made
   // read-only is refused, not replaced behind its back.
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> index = openFile(host, indexName, OpenMode::kReadWrite, &err);
   IndexSlot slot;
   slot.fileName = indexName;
