@@ -118,7 +118,14 @@ bool RecordReader::next(FileEntry* entry) {
 }
 
 bool IndexWriter::begin(const std::string& name, SystemError* err) {
-  if (!replacement_.begin(name, err)) return false;
+  return replacement_.begin(name, err) && startRecords();
+}
+
+bool IndexWriter::begin(const ResolvedName& name, SystemError* err) {
+  return replacement_.begin(name, err) && startRecords();
+}
+
+bool IndexWriter::startRecords() {
   writer_ = std::make_unique<BufferedWriter>(replacement_.file(), 0);
   uint8_t zeros[kHeaderSize] = {};
   writer_->write(zeros, sizeof zeros);

@@ -76,12 +76,15 @@ class IndexWriter {
  public:
   explicit IndexWriter(Host& host) : replacement_(host) {}
   bool begin(const std::string& name, SystemError* err);
+  bool begin(const ResolvedName& name, SystemError* err);
   void addRecord(const FileEntry& entry);
   void addPath(const PathEntry& path);
   bool finish(const IndexHeader& header, SystemError* err);
   void abandon();
 
  private:
+  bool startRecords();
+
   ReplacementFile replacement_;
   std::unique_ptr<BufferedWriter> writer_;
 };

@@ -41,14 +41,23 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// What a lookup learnt of the entry it reached; unknown for "." and "..".
+struct Seen {
+  bool known = false;
+  EntryKind kind = EntryKind::kNone;
+};
+
 // The component as it stands in `folder`: exact, else the first entry in
 // byte order equal to it ignoring case, else as written.
 std::string lookUp(Host& host, const std::string& folder,
-                   const std::string& component, FolderListings* listings) {
+                   const std::string& component, FolderListings* listings,
+                   Seen* seen) {
   std::string exact = join(folder, component);
-  if (component == "." || component == ".." ||
-      host.fs().kindOf(exact) != EntryKind::kNone)
-    return exact;
+  *seen = {};
+  if (component == "." || component == "..") return exact;
+  seen->known = true;
+  seen->kind = host.fs().kindOf(exact);
+  if (seen->kind != EntryKind::kNone) return exact;
   std::vector<DirEntry> own;
   const std::vector<DirEntry>* entries = &own;
   std::string where = folder.empty() ? "." : folder;
@@ -59,11 +68,13 @@ std::string lookUp(Host& host, const std::string& folder,
   } else if (!host.fs().listDirectory(where, &own, &err)) {
     return exact;
   }
-  const std::string* best = nullptr;
+  const DirEntry* best = nullptr;
   for (const DirEntry& e : *entries)
-    if (equalIgnoringCase(e.name, component) && (!best || e.name < *best))
-      best = &e.name;
-  return best ? join(folder, *best) : exact;
+    if (equalIgnoringCase(e.name, component) && (!best || e.name < best->name))
+      best = &e;
+  if (!best) return exact;
+  seen->kind = best->kind;
+  return join(folder, best->name);
 }
 
 std::string folderOf(const std::string& path) {
@@ -175,8 +186,10 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
   return resolveName(host, name, path, err, nullptr);
 }
 
-bool resolveName(Host& host, const std::string& name, std::string* path,
-                 SystemError* err, FolderListings* listings) {
+namespace {
+
+bool resolveSeen(Host& host, const std::string& name, std::string* path,
+                 SystemError* err, FolderListings* listings, Seen* seen) {
   std::string rest = name;
   std::string base;
   bool onDrive = false;
@@ -202,9 +215,28 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
     return false;
   }
   std::string current = base;
-  for (const std::string& p : parts) current = lookUp(host, current, p, listings);
+  *seen = {};
+  for (const std::string& p : parts) current = lookUp(host, current, p, listings, seen);
   *path = current;
   return true;
+}
+
+}  // namespace
+
+bool resolveName(Host& host, const std::string& name, std::string* path,
+                 SystemError* err, FolderListings* listings) {
+  Seen seen;
+  return resolveSeen(host, name, path, err, listings, &seen);
+}
+
+ResolvedName resolveDosName(Host& host, const std::string& name) {
+  ResolvedName r;
+  r.name = name;
+  Seen seen;
+  r.resolved = resolveSeen(host, name, &r.path, &r.error, nullptr, &seen);
+  if (!r.resolved) return r;
+  r.kind = seen.known ? seen.kind : host.fs().kindOf(r.path);
+  return r;
 }
 
 char currentDrive(Host& host) {
@@ -254,9 +286,24 @@ std::unique_ptr<File> openFile(Host& host, const std::string& name,
   return host.fs().open(path, mode, err);
 }
 
+std::unique_ptr<File> openFile(Host& host, const ResolvedName& name,
+                               OpenMode mode, SystemError* err) {
+  if (!name.resolved) {
+    *err = name.error;
+    return nullptr;
+  }
+  return host.fs().open(name.path, mode, err);
+}
+
 bool fileExists(Host& host, const std::string& name) {
   SystemError err;
   return openFile(host, name, OpenMode::kRead, &err) != nullptr;
+}
+
+bool fileExists(Host& host, const ResolvedName& name) {
+  SystemError err;
+  return name.kind == EntryKind::kFile &&
+         openFile(host, name, OpenMode::kRead, &err) != nullptr;
 }
 
 bool deleteFile(Host& host, const std::string& name, SystemError* err) {
@@ -274,10 +321,14 @@ bool renameFile(Host& host, const std::string& from, const std::string& to,
 }
 
 bool sameFile(Host& host, const std::string& a, const std::string& b) {
-  std::string pa, pb;
-  SystemError err;
-  if (!resolveName(host, a, &pa, &err) || !resolveName(host, b, &pb, &err))
-    return false;
+  ResolvedName ra = resolveDosName(host, a);
+  return ra.resolved && sameFile(host, ra, resolveDosName(host, b));
+}
+
+bool sameFile(Host& host, const ResolvedName& a, const ResolvedName& b) {
+  if (!a.resolved || !b.resolved) return false;
+  const std::string& pa = a.path;
+  const std::string& pb = b.path;
   if (host.fs().sameFile(pa, pb)) return true;
   // A file yet to be made: its folder with links followed, and its name.
   auto canonical = [&host](std::string p) {
@@ -294,19 +345,25 @@ bool sameFile(Host& host, const std::string& a, const std::string& b) {
 }
 
 bool unreadableFile(Host& host, const std::string& name, SystemError* reason) {
-  std::string path;
-  if (!resolveName(host, name, &path, reason) ||
-      host.fs().kindOf(path) != EntryKind::kFile)
-    return false;
-  return host.fs().open(path, OpenMode::kRead, reason) == nullptr;
+  ResolvedName r = resolveDosName(host, name);
+  if (!r.resolved) *reason = r.error;
+  return unreadableFile(host, r, reason);
+}
+
+bool unreadableFile(Host& host, const ResolvedName& name, SystemError* reason) {
+  if (!name.resolved || name.kind != EntryKind::kFile) return false;
+  return host.fs().open(name.path, OpenMode::kRead, reason) == nullptr;
 }
 
 uint64_t freeSpaceFor(Host& host, const std::string& name) {
-  std::string path;
+  return freeSpaceFor(host, resolveDosName(host, name));
+}
+
+uint64_t freeSpaceFor(Host& host, const ResolvedName& name) {
+  if (!name.resolved) return 0;
   SystemError err;
-  if (!resolveName(host, name, &path, &err)) return 0;
   // The nearest folder that exists carries the file system.
-  std::string folder = folderOf(path);
+  std::string folder = folderOf(name.path);
   for (int depth = 0; depth < 256; ++depth) {
     if (host.fs().kindOf(folder) == EntryKind::kDirectory) break;
     std::string up = folderOf(folder);
@@ -384,10 +441,16 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
 ReplacementFile::~ReplacementFile() { abandon(); }
 
 bool ReplacementFile::begin(const std::string& finalName, SystemError* err) {
+  return begin(resolveDosName(host_, finalName), err);
+}
+
+bool ReplacementFile::begin(const ResolvedName& finalName, SystemError* err) {
   abandon();
-  std::string named;
-  if (!resolveName(host_, finalName, &named, err)) return false;
-  finalPath_ = followLinks(host_.fs(), named);
+  if (!finalName.resolved) {
+    *err = finalName.error;
+    return false;
+  }
+  finalPath_ = followLinks(host_.fs(), finalName.path);
   FileSystem& fs = host_.fs();
   if (fs.kindOf(finalPath_) == EntryKind::kFile && fs.isReadOnly(finalPath_, err))
     return false;

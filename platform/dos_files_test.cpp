@@ -56,6 +56,64 @@ TEST(ResolveNameTest, DrivesFoldersAndCase) {
   for (const Case& c : cases) EXPECT_EQ(c.path, f.resolved(c.name)) << c.name;
 }
 
+TEST(ResolvedNameTest, WhatTheLookupSawAgreesWithTheNamedOperations) {
+  Fixture f;
+  f.fs.addFile("/srv/c/PCB/Main.IDX", "x");
+  f.fs.addDirectory("/srv/c/PCB/SUB.IDX");
+  f.fs.addLink("/srv/c/PCB/link.idx", "Main.IDX");
+  struct Case {
+    const char* name;
+    bool resolved;
+    EntryKind kind;
+  } cases[] = {
+      {"C:\\PCB\\MAIN.IDX", true, EntryKind::kFile},   // by case
+      {"C:\\PCB\\Main.IDX", true, EntryKind::kFile},   // exact
+      {"C:\\PCB\\LINK.IDX", true, EntryKind::kFile},   // link followed
+      {"C:\\PCB\\SUB.IDX", true, EntryKind::kDirectory},
+      {"C:\\PCB\\NEW.IDX", true, EntryKind::kNone},
+      {"C:\\PCB\\..", true, EntryKind::kDirectory},
+      {"E:\\MAIN.IDX", false, EntryKind::kNone},
+      {"", false, EntryKind::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResolvedName r = resolveDosName(f.host, c.name);
+    EXPECT_EQ(c.resolved, r.resolved);
+    EXPECT_EQ(c.kind, r.kind);
+    EXPECT_EQ(f.resolved(c.name), r.resolved ? r.path : "<" + r.error.text + ">");
+    EXPECT_EQ(fileExists(f.host, c.name), fileExists(f.host, r));
+    EXPECT_EQ(freeSpaceFor(f.host, c.name), freeSpaceFor(f.host, r));
+    EXPECT_EQ(sameFile(f.host, c.name, "C:\\PCB\\MAIN.IDX"),
+              sameFile(f.host, r, resolveDosName(f.host, "C:\\PCB\\MAIN.IDX")));
+  }
+}
+
+TEST(ResolvedNameTest, OperationsOnAResolvedNameLookNothingUpAgain) {
+  struct Counting : MemoryFileSystem {
+    int listings = 0;
+    bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
+                       SystemError* err) override {
+      ++listings;
+      return MemoryFileSystem::listDirectory(path, entries, err);
+    }
+  } fs;
+  BufferConsole console;
+  Host host(fs, console, parseDriveMap("C=/srv/c"));
+  fs.addFile("/srv/c/Pcb/Main.Idx", "old");
+  ResolvedName name = resolveDosName(host, "C:\\PCB\\MAIN.IDX");
+  EXPECT_EQ(2, fs.listings);  // one for each component found by case
+  EXPECT_TRUE(fileExists(host, name));
+  EXPECT_TRUE(sameFile(host, name, name));
+  EXPECT_GT(freeSpaceFor(host, name), 0u);
+  ReplacementFile r(host);
+  SystemError err;
+  ASSERT_TRUE(r.begin(name, &err)) << err.text;
+  ASSERT_TRUE(r.file().writeAt(0, "new", 3, &err));
+  ASSERT_TRUE(r.commit(&err)) << err.text;
+  EXPECT_EQ(2, fs.listings);
+  EXPECT_EQ("new", fs.contents("/srv/c/Pcb/Main.Idx"));
+}
+
 TEST(DosFilesTest, OpenDeleteRenameAndExistence) {
   Fixture f;
   f.fs.addFile("/srv/c/a.idx", "abc");
