@@ -92,13 +92,15 @@ int runStatus(Host& host, const std::string& tail) {
   DiscList discs(std::move(listBytes));
 
   // A page written over one of the files it is made from would destroy it.
+  // The page's name is looked up once for the comparisons and the writing.
+  ResolvedName output = resolveDosName(host, outputName);
   const std::pair<std::string, const char*> inputs[] = {
       {configName, "the configuration file"},
       {dataFileName(host, config.discListPath), "the disc list"},
       {dataFileName(host, config.onlineTemplatePath), "a template"},
       {dataFileName(host, config.offlineTemplatePath), "a template"}};
   for (const auto& [name, what] : inputs) {
-    if (!name.empty() && sameFile(host, outputName, name)) {
+    if (!name.empty() && sameFile(host, output, resolveDosName(host, name))) {
       return reportFailure(host, kStatusTool,
                            Failure::of("write", outputName, std::string("it is ") + what));
     }
@@ -108,7 +110,7 @@ int runStatus(Host& host, const std::string& tail) {
   // it and a failed run leaves the last good page in place.
   ReplacementFile page(host);
   SystemError err;
-  if (!page.begin(outputName, &err))
+  if (!page.begin(output, &err))
     return reportFailure(host, kStatusTool, Failure::of("create", outputName, err));
   int status = kExitOk;
   {

@@ -62,10 +62,11 @@ int runDriv(Host& host, const std::string& tail) {
   bool named = takeIndexName(line, &indexName);
   std::string letter = nextWord(line).substr(0, 1);
   if (!named || !range.valid) return showHelp(host, kDrivTool);
-  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kDrivTool, f);
+  ResolvedName resolved = resolveDosName(host, indexName);
+  if (Failure f = findInput(host, resolved); f.failed()) return reportFailure(host, kDrivTool, f);
 
   SystemError err;
-  std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kReadWrite, &err);
+  std::unique_ptr<File> file = openFile(host, resolved, OpenMode::kReadWrite, &err);
   IndexInfo info;
   if (!file || !readIndexInfo(*file, &info, &err))
     return reportFailure(host, kDrivTool, Failure::of(file ? "read" : "open", indexName, err));

@@ -84,13 +84,20 @@ int runDups(Host& host, const std::string& tail) {
   const DupsSettings& settings = command.settings;
   if (!command.index1Named) return showHelp(host, kDupsTool);
   const bool twoIndexes = command.twoIndexes;
-  Failure failure = findInput(host, command.index1);
-  if (!failure.failed() && twoIndexes) failure = findInput(host, command.index2);
+  ResolvedName index1Name = resolveDosName(host, command.index1);
+  Failure failure = findInput(host, index1Name);
+  ResolvedName index2Name;
+  if (!failure.failed() && twoIndexes) {
+    index2Name = resolveDosName(host, command.index2);
+    failure = findInput(host, index2Name);
+  }
   if (failure.failed()) return reportFailure(host, kDupsTool, failure);
   // The common index must never replace an index it is built from.
+  ResolvedName commonName;
+  if (settings.makeCommon) commonName = resolveDosName(host, command.common);
   if (settings.makeCommon &&
-      (sameFile(host, command.common, command.index1) ||
-       (twoIndexes && sameFile(host, command.common, command.index2))))
+      (sameFile(host, commonName, index1Name) ||
+       (twoIndexes && sameFile(host, commonName, index2Name))))
     return reportFailure(host, kDupsTool,
                          Failure::of("write", command.common,
                                      "it is one of the indexes to check"));

@@ -151,13 +151,14 @@ void writeTaggedToNewIndex(Editor& editor) {
     if (field.lastKey == kKeyEsc || name.empty()) return;
     // Writing the tagged entries over the index being edited would throw
     // the rest of it away.
-    if (sameFile(editor.host, name, state.model.indexName)) {
+    ResolvedName target = resolveDosName(editor.host, name);
+    if (sameFile(editor.host, target, resolveDosName(editor.host, state.model.indexName))) {
       screen.printAt(10, 1, "That is the index being edited!  Choose another name.", kLightRed);
       screen.readKey();
       screen.clearBox(10, 1, 10, 80, kLightGrey);
       continue;
     }
-    if (openForReadingTest(editor.host, name)) {
+    if (openForReadingTest(editor.host, target)) {
       // The old file stays until the new one is complete and takes its name.
       YesNo answer = askYesNo(screen, "File exists!  Overwrite it (Y/N) ? ", 10, 1);
       if (!answer.yes) {

@@ -79,11 +79,13 @@ bool withinLimits(Host& host, const std::string& indexName, const ScanResult& sc
 Failure writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
                    const IndexHeader& header) {
   // A read-only index stays as it is, as with every tool that rewrites one.
+  // Looked up now, after the scan, and once for the test and the writing.
+  ResolvedName index = resolveDosName(host, indexName);
   SystemError err;
-  if (fileExists(host, indexName) && !openFile(host, indexName, OpenMode::kReadWrite, &err))
+  if (fileExists(host, index) && !openFile(host, index, OpenMode::kReadWrite, &err))
     return Failure::of("write", indexName, err);
   IndexWriter writer(host);
-  if (!writer.begin(indexName, &err)) return Failure::of("create", indexName, err);
+  if (!writer.begin(index, &err)) return Failure::of("create", indexName, err);
   for (const FileEntry& r : scan.records) writer.addRecord(r);
   for (const PathEntry& p : scan.paths) writer.addPath(p);
   if (!writer.finish(header, &err)) return Failure::of("write", indexName, err);
@@ -107,8 +109,9 @@ int runMake(Host& host, const std::string& tail) {
   std::string indexWord = nextWord(line);
   if (listName.empty()) return showHelp(host, kMakeTool);
   std::string indexName = addDefaultExtension(indexWord.empty() ? listName : indexWord, "IDX");
-  if (Failure f = findInput(host, listName); f.failed()) return reportFailure(host, kMakeTool, f);
-  if (sameFile(host, indexName, listName)) {
+  ResolvedName list = resolveDosName(host, listName);
+  if (Failure f = findInput(host, list); f.failed()) return reportFailure(host, kMakeTool, f);
+  if (sameFile(host, resolveDosName(host, indexName), list)) {
     return reportFailure(host, kMakeTool,
                          Failure::of("create", indexName, "it is the path list"));
   }

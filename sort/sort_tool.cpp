@@ -38,12 +38,13 @@ Failure readFront(File& index, const std::string& name, uint8_t* front, size_t s
 // replaces the index only once all of it is written. The records are
 // encoded back over the bytes they were read from, and header and records
 // go out in one write.
-Failure writeSorted(Host& host, const std::string& name, File& index,
+Failure writeSorted(Host& host, const ResolvedName& resolved, File& index,
                     const IndexInfo& info, uint8_t* front,
                     const FileEntry* records, uint32_t count) {
+  const std::string& name = resolved.name;
   SystemError err;
   ReplacementFile out(host);
-  if (!out.begin(name, &err)) return Failure::of("write", name, err);
+  if (!out.begin(resolved, &err)) return Failure::of("write", name, err);
   for (uint32_t k = 0; k < count; ++k) encodeFileEntry(records[k], front + recordOffset(k));
   const uint64_t frontSize = pathTableOffset(count);
   if (!out.file().writeAt(0, front, static_cast<size_t>(frontSize), &err))
@@ -72,12 +73,13 @@ int runSort(Host& host, const std::string& tail) {
   auto [line, quiet] = startTool(host, kSortTool, tail);
   std::string indexName;
   if (!takeIndexName(line, &indexName)) return showHelp(host, kSortTool);
-  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kSortTool, f);
+  ResolvedName resolved = resolveDosName(host, indexName);
+  if (Failure f = findInput(host, resolved); f.failed()) return reportFailure(host, kSortTool, f);
 
   // Opened for writing too, although only read: an index the sysop made
   // read-only is refused, not replaced behind its back.
   SystemError err;
-  std::unique_ptr<File> index = openFile(host, indexName, OpenMode::kReadWrite, &err);
+  std::unique_ptr<File> index = openFile(host, resolved, OpenMode::kReadWrite, &err);
   IndexSlot slot;
   slot.fileName = indexName;
   if (!index || !readIndexInfo(*index, &slot.info, &err))
@@ -106,7 +108,7 @@ int runSort(Host& host, const std::string& tail) {
     host.print("  Sorting Index...");
     sortRecords(records.get(), records.get() + count);
     host.print("  Writing File...");
-    failure = writeSorted(host, indexName, *index, slot.info, front.get(),
+    failure = writeSorted(host, resolved, *index, slot.info, front.get(),
                           records.get(), count);
   }
   if (failure.failed()) {
