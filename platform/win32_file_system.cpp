@@ -87,34 +87,17 @@ SystemError win32Error(unsigned long error) {
   return {win32Code(error), win32Reason(error)};
 }
 
+// The texts of the POSIX build for the codes both hosts know.
 std::string win32Reason(unsigned long error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE:
-      return "No such file or directory";
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return "Permission denied";
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return "File exists";
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return "No space left on device";
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return "Cannot allocate memory";
-    case ERROR_DIRECTORY:
-      return "Not a directory";
-    case ERROR_DIR_NOT_EMPTY:
-      return "Directory not empty";
-    case ERROR_NOT_SAME_DEVICE:
-      return "Invalid cross-device link";
+  switch (win32Code(error)) {
+    case ENOENT: return "No such file or directory";
+    case EACCES: return "Permission denied";
+    case EEXIST: return "File exists";
+    case ENOSPC: return "No space left on device";
+    case ENOMEM: return "Cannot allocate memory";
+    case ENOTDIR: return "Not a directory";
+    case ENOTEMPTY: return "Directory not empty";
+    case EXDEV: return "Invalid cross-device link";
   }
   wchar_t* text = nullptr;
   DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -254,13 +237,15 @@ std::unique_ptr<File> Win32FileSystem::open(const std::string& path,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
+    *err = win32Error(GetLastError());
     DWORD attributes = attributesOf(path);
     if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY))
-      *err = {EISDIR, "Is a directory"};
-    else
-      *err = win32Error(error);
+        (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      // A name taken by a folder is still taken: the temporary-name loop
+      // goes on to the next name on EEXIST, as on POSIX.
+      err->text = "Is a directory";
+      if (err->code != EEXIST) err->code = EISDIR;
+    }
     return nullptr;
   }
   // A device (CON, NUL, a port) is no file to a tool.
