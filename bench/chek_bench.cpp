@@ -29,7 +29,7 @@ constexpr int kFiles = 65535;
 class CountingFileSystem : public PosixFileSystem {
  public:
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                     std::string* err) override {
+                     SystemError* err) override {
     ++reads[path];
     return PosixFileSystem::listDirectory(path, entries, err);
   }

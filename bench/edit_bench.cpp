@@ -283,7 +283,7 @@ bool timeDups(const std::string& program, DupsRun& run, const char* out) {
 
 // Every entry of the index as a file list line: its path, then its name.
 bool writeFileList(Host& host, const std::string& indexName, const std::string& listName) {
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = host.fs().open(indexName, OpenMode::kRead, &err);
   IndexInfo info;
   std::vector<PathEntry> paths;

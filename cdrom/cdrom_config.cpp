@@ -33,7 +33,7 @@ CdromConfig parseCdromConfig(std::string_view bytes) {
 }
 
 bool readCdromConfig(Host& host, const std::string& name, CdromConfig* config,
-                     std::string* err) {
+                     SystemError* err) {
   std::string bytes;
   if (!readFileBytes(host, name, &bytes, err)) return false;
   *config = parseCdromConfig(bytes);
@@ -74,7 +74,7 @@ int findDiscDrive(Host& host, const std::string& driveLetters,
 Failure loadConfigAndDiscList(Host& host, const std::string& configName,
                               CdromConfig* config, std::string* discListBytes) {
   if (!openForReadingTest(host, configName)) return notFound(host, configName);
-  std::string err;
+  SystemError err;
   if (!readCdromConfig(host, configName, config, &err))
     return Failure::of("read", configName, err);
   // Names in the configuration are data: they stay on the drives.

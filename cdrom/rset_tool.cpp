@@ -5,6 +5,7 @@
 #include "core/command_line.h"
 #include "core/index_file.h"
 #include "core/text_file.h"
+#include "platform/buffered_io.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
@@ -30,7 +31,7 @@ constexpr int32_t kPathsPerChunk = 1024;
 }  // namespace
 
 bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
-                    std::string* err) {
+                    SystemError* err) {
   std::unique_ptr<File> file = openFile(host, indexPath, OpenMode::kReadWrite, err);
   IndexInfo info;
   if (!file || !readIndexInfo(*file, &info, err)) return false;
@@ -44,7 +45,7 @@ bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
     size_t got = 0;
     if (!file->readAt(offset, chunk.data(), chunk.size(), &got, err)) return false;
     if (got != chunk.size()) {
-      *err = "file ended early";
+      *err = {0, "file ended early"};
       return false;
     }
     stampDriveLetters(chunk.data(), static_cast<size_t>(n), mark);
@@ -93,21 +94,22 @@ namespace {
 // is renamed over the list: at every moment the list exists whole, old or
 // new.
 Failure replacePathList(Host& host, const std::string& shown,
-                        const std::string& list,
+                        const ResolvedName& list,
                         const std::vector<DiscState>& discs,
                         IndexPlacement placement, int listNumber) {
-  std::string bak = addDefaultExtension(list, "BAK");
-  std::string err;
-  if (sameFile(host, list, bak))
+  std::string bak = addDefaultExtension(list.name, "BAK");
+  SystemError err;
+  if (sameFile(host, list, resolveDosName(host, bak)))
     return Failure::of("rewrite", shown, "the list is its own BAK-named file " + bak);
   std::string oldText;
-  if (!readFileBytes(host, list, &oldText, &err))
+  std::unique_ptr<File> old = openFile(host, list, OpenMode::kRead, &err);
+  if (!old || !readWholeFile(*old, &oldText, &err))
     return Failure::of("read", shown, err);
+  old.reset();
   std::string newText = rewritePathList(oldText, discs, placement, listNumber);
 
   std::string shownBak = addDefaultExtension(shown, "BAK");
-  std::string listPath;
-  if (resolveName(host, list, &listPath, &err) && host.fs().isReadOnly(listPath, &err))
+  if (list.resolved && host.fs().isReadOnly(list.path, &err))
     return Failure::of("write", shown, err);
   ReplacementFile file(host);
   file.setWorkingExtension("BAK");
@@ -128,13 +130,13 @@ Failure replacePathList(Host& host, const std::string& shown,
 }
 
 // What a path list must never be: rewriting it as one would destroy it.
-const char* protectedInput(Host& host, const std::string& list,
-                           const std::string& configName,
-                           const std::string& discList,
-                           const std::vector<std::string>& discIndexes) {
+const char* protectedInput(Host& host, const ResolvedName& list,
+                           const ResolvedName& configName,
+                           const ResolvedName& discList,
+                           const std::vector<ResolvedName>& discIndexes) {
   if (sameFile(host, list, configName)) return "it is the configuration file";
   if (sameFile(host, list, discList)) return "it is the disc list";
-  for (const std::string& index : discIndexes)
+  for (const ResolvedName& index : discIndexes)
     if (sameFile(host, list, index)) return "it is a disc's index";
   return nullptr;
 }
@@ -153,7 +155,7 @@ int runRset(Host& host, const std::string& tail) {
   int status = kExitOk;
   DiscList discList(std::move(listBytes));
   std::vector<DiscState> discs;
-  std::vector<std::string> discIndexes;  // as opened
+  std::vector<ResolvedName> discIndexes;  // as opened
   for (int i = 1; i <= discList.count(); ++i) {
     DiscRecord record = discList.next();
     DiscState disc{record.indexPath, 0};
@@ -162,9 +164,10 @@ int runRset(Host& host, const std::string& tail) {
                       : kOfflineMark;
     disc.state = static_cast<int16_t>(h);
     std::string index = dataFileName(host, record.indexPath);
-    if (!record.indexPath.empty()) discIndexes.push_back(index);
-    if (openForReadingTest(host, index)) {
-      std::string err;
+    ResolvedName resolvedIndex = resolveDosName(host, index);
+    if (!record.indexPath.empty()) discIndexes.push_back(resolvedIndex);
+    if (openForReadingTest(host, resolvedIndex)) {
+      SystemError err;
       if (!markIndexDrive(host, index, mark, &err)) {
         status = reportFailure(host, kRsetTool, Failure::of("write", record.indexPath, err));
       }
@@ -181,12 +184,14 @@ int runRset(Host& host, const std::string& tail) {
   }
   host.endLine();
 
-  std::string discListName = dataFileName(host, config.discListPath);
+  // Each name is looked up once, however many lists it is compared with.
+  ResolvedName configFile = resolveDosName(host, configName);
+  ResolvedName discListName = resolveDosName(host, dataFileName(host, config.discListPath));
   for (size_t j = 0; j < config.pathLists.size(); ++j) {
     const std::string& shown = config.pathLists[j];
-    std::string list = dataFileName(host, shown);
+    ResolvedName list = resolveDosName(host, dataFileName(host, shown));
     if (!openForReadingTest(host, list)) continue;
-    if (const char* why = protectedInput(host, list, configName, discListName, discIndexes)) {
+    if (const char* why = protectedInput(host, list, configFile, discListName, discIndexes)) {
       status = reportFailure(host, kRsetTool, Failure::of("rewrite", shown, why));
       continue;
     }

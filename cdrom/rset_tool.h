@@ -18,7 +18,7 @@ int runRset(Host& host, const std::string& tail);
 // Byte 0 of every whole path record of the index becomes `mark`, in place;
 // the header, the file records and any stray bytes after the table stay.
 bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
-                    std::string* err);
+                    SystemError* err);
 
 // A disc as the path lists see it: above 0 online in that drive position,
 // 0 offline with its index present, -1 index missing.

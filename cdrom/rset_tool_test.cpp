@@ -207,7 +207,7 @@ TEST(RsetTest, ErrorBlockAndNotFoundLines) {
   EXPECT_NE(std::string::npos, b.m.console.out.find("\r\n\r\n\"C:\\PCB\\NONE.CFG\" not found!\r\n"));
 
   b.m.console.out.clear();
-  std::string err;
+  SystemError err;
   ASSERT_TRUE(b.m.fs.remove("/c/PCB/DISCS.LST", &err));
   EXPECT_EQ(1, b.m.run(runRset, "C:\\PCB\\CDROM /Q"));
   EXPECT_EQ("\"C:\\PCB\\DISCS.LST\" not found!\r\n", b.m.console.out);

@@ -31,7 +31,8 @@ Failure writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
   int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
   const std::string& templateName =
       h > 0 ? config.onlineTemplatePath : config.offlineTemplatePath;
-  std::string bytes, err;
+  std::string bytes;
+  SystemError err;
   if (!readFileBytes(host, dataFileName(host, templateName), &bytes, &err))
     return Failure::of("open", templateName, err);
   for (const std::string& line : splitTextLines(bytes)) {
@@ -91,13 +92,15 @@ int runStatus(Host& host, const std::string& tail) {
   DiscList discs(std::move(listBytes));
 
   // A page written over one of the files it is made from would destroy it.
+  // The page's name is looked up once for the comparisons and the writing.
+  ResolvedName output = resolveDosName(host, outputName);
   const std::pair<std::string, const char*> inputs[] = {
       {configName, "the configuration file"},
       {dataFileName(host, config.discListPath), "the disc list"},
       {dataFileName(host, config.onlineTemplatePath), "a template"},
       {dataFileName(host, config.offlineTemplatePath), "a template"}};
   for (const auto& [name, what] : inputs) {
-    if (!name.empty() && sameFile(host, outputName, name)) {
+    if (!name.empty() && sameFile(host, output, resolveDosName(host, name))) {
       return reportFailure(host, kStatusTool,
                            Failure::of("write", outputName, std::string("it is ") + what));
     }
@@ -106,8 +109,8 @@ int runStatus(Host& host, const std::string& tail) {
   // The page is built under a temporary name, so callers never see half of
   // it and a failed run leaves the last good page in place.
   ReplacementFile page(host);
-  std::string err;
-  if (!page.begin(outputName, &err))
+  SystemError err;
+  if (!page.begin(output, &err))
     return reportFailure(host, kStatusTool, Failure::of("create", outputName, err));
   int status = kExitOk;
   {

@@ -37,7 +37,7 @@ TEST(StatusToolTest, ListModes) {
   EXPECT_EQ(crlf({"DISC ONE is OffLine.", "DISC TWO is OnLine in Drive E:"}),
             quoted.m.fs.contents("/c/STATUS.TXT"));
   CdromBoard none;  // nothing mounted: an empty page
-  std::string err;
+  SystemError err;
   ASSERT_TRUE(none.m.fs.remove("/e/TWO/DISC.TWO", &err));
   EXPECT_EQ(0, none.m.run(runStatus, "C:\\PCB\\CDROM C:\\STATUS.TXT 0 /Q"));
   EXPECT_EQ("", none.m.fs.contents("/c/STATUS.TXT"));
@@ -79,7 +79,7 @@ TEST(StatusToolTest, FailuresLeaveNoHalfPage) {
     SCOPED_TRACE("template missing: an empty page, reported");
     CdromBoard b;
     b.m.fs.addFile("/c/PAGE.TXT", "old page\r\n");
-    std::string err;
+    SystemError err;
     ASSERT_TRUE(b.m.fs.remove("/c/PCB/ONLINE.TPL", &err));
     EXPECT_EQ(1, b.m.run(runStatus, "C:\\PCB\\CDROM C:\\PAGE.TXT 2 /Q"));
     EXPECT_EQ("", b.m.fs.contents("/c/PAGE.TXT"));

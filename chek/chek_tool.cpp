@@ -37,23 +37,25 @@ namespace {
 // failure leaves the old index as it was.
 Failure writeRepair(Host& host, const std::string& indexName, File& index,
                     const RepairedIndex& repaired, std::string* bakName) {
-  std::string err;
+  SystemError err;
+  ResolvedName resolvedIndex = resolveDosName(host, indexName);
   // A read-only index is not replaced behind the sysop's back.
-  if (!openFile(host, indexName, OpenMode::kReadWrite, &err))
+  if (!openFile(host, resolvedIndex, OpenMode::kReadWrite, &err))
     return Failure::of("write", indexName, err);
 
   *bakName = addDefaultExtension(indexName, "BAK");
-  if (sameFile(host, *bakName, indexName))
+  ResolvedName bakFile = resolveDosName(host, *bakName);
+  if (sameFile(host, bakFile, resolvedIndex))
     return Failure::of("create", *bakName, "it is the index itself");
   std::string old;
   if (!readWholeFile(index, &old, &err)) return Failure::of("read", indexName, err);
   ReplacementFile bak(host);
-  if (!bak.begin(*bakName, &err)) return Failure::of("create", *bakName, err);
+  if (!bak.begin(bakFile, &err)) return Failure::of("create", *bakName, err);
   if (!bak.file().writeAt(0, old.data(), old.size(), &err) || !bak.commit(&err))
     return Failure::of("write", *bakName, err);
 
   IndexWriter writer(host);
-  if (!writer.begin(indexName, &err)) return Failure::of("write", indexName, err);
+  if (!writer.begin(resolvedIndex, &err)) return Failure::of("write", indexName, err);
   for (const FileEntry& e : repaired.records) writer.addRecord(e);
   for (const PathEntry& p : repaired.paths) writer.addPath(p);
   if (!writer.finish(repaired.header, &err)) return Failure::of("write", indexName, err);
@@ -68,10 +70,11 @@ int runChek(Host& host, const std::string& tail) {
   bool repair = removeSwitch(line, "/R") != 0;
   std::string indexName;
   if (!takeIndexName(line, &indexName)) return showHelp(host, kChekTool);
-  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kChekTool, f);
+  ResolvedName index = resolveDosName(host, indexName);
+  if (Failure f = findInput(host, index); f.failed()) return reportFailure(host, kChekTool, f);
 
-  std::string err;
-  std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
+  SystemError err;
+  std::unique_ptr<File> file = openFile(host, index, OpenMode::kRead, &err);
   if (!file) return reportFailure(host, kChekTool, Failure::of("open", indexName, err));
   // Most indexes are sound: that is learnt streaming through the file,
   // and only a faulty one is read whole to tell what is wrong with it.

@@ -21,7 +21,8 @@ struct Folder {
 const Folder* readFolder(Host& host, const std::string& text, FolderListings* listings,
                          std::unordered_map<std::string, Folder>* byHostPath) {
   if (!hasDrive(text) || text[0] == '@') return nullptr;
-  std::string hostPath, err;
+  std::string hostPath;
+  SystemError err;
   if (!resolveName(host, text, &hostPath, &err, listings)) return nullptr;
   auto [it, added] = byHostPath->try_emplace(hostPath);
   Folder& folder = it->second;

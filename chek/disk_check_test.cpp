@@ -15,7 +15,7 @@ using testing::entry;
 class CountingFileSystem : public MemoryFileSystem {
  public:
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                     std::string* err) override {
+                     SystemError* err) override {
     ++reads[path];
     return MemoryFileSystem::listDirectory(path, entries, err);
   }

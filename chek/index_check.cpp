@@ -218,7 +218,7 @@ void checkDisk(const IndexImage& image, const DiskState& disk, std::vector<Findi
 // Whether the paths hold no twin, folder or letter-case fault, read in
 // pieces. Twins are looked for by the whole 64-bit hash alone: two paths
 // whose hashes agree count as a fault here, and the full check settles it.
-bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, std::string* err,
+bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, SystemError* err,
                 bool* clean) {
   const size_t size = pathCount + pathCount / 2 + 16;
   std::vector<uint64_t> slots(size, 0);
@@ -250,7 +250,7 @@ bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, std::stri
 
 // As the full check finds nothing, but streamed through the file: records
 // and paths in pieces, nothing of the index held whole.
-bool indexIsClean(File& file, const IndexInfo& info, bool* clean, std::string* err) {
+bool indexIsClean(File& file, const IndexInfo& info, bool* clean, SystemError* err) {
   *clean = false;
   const uint32_t count = info.header.count;
   // A whole path table after every record counted; paths beyond those a

@@ -53,7 +53,7 @@ std::vector<Finding> checkIndex(const IndexImage& image, const DiskState* disk);
 // reading the whole index into memory; false from it settles nothing (the
 // full check then tells what is wrong). Fails only when the file cannot be
 // read.
-bool indexIsClean(File& file, const IndexInfo& info, bool* clean, std::string* err);
+bool indexIsClean(File& file, const IndexInfo& info, bool* clean, SystemError* err);
 
 using FindingCounts = std::array<uint32_t, kFindingKinds>;
 FindingCounts countFindings(const std::vector<Finding>& findings);

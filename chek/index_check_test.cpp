@@ -19,14 +19,14 @@ struct Verdicts {
 Verdicts verdictsOn(const std::string& bytes) {
   MemoryFileSystem fs;
   fs.addFile("/i.idx", bytes);
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = fs.open("/i.idx", OpenMode::kRead, &err);
   IndexInfo info;
   IndexImage image;
   bool clean = true;
   EXPECT_TRUE(file && readIndexInfo(*file, &info, &err) &&
               indexIsClean(*file, info, &clean, &err) && readIndexImage(*file, &image, &err))
-      << err;
+      << err.text;
   return {clean, checkIndex(image, nullptr).size()};
 }
 

@@ -34,7 +34,7 @@ bool fittingCount(const IndexImage& image, uint32_t limit, uint32_t* count) {
 
 // Records straight into the image: a check of a large index is about as
 // quick as the read itself.
-bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, std::string* err) {
+bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, SystemError* err) {
   records->resize(n);
   uint32_t done = 0;
   bool read = readRecordPieces(
@@ -56,7 +56,7 @@ bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, s
 
 }  // namespace
 
-bool readIndexImage(File& file, IndexImage* image, std::string* err) {
+bool readIndexImage(File& file, IndexImage* image, SystemError* err) {
   *image = IndexImage();
   if (!readIndexInfo(file, &image->info, err)) return false;
   if (tooShortForHeader(image->info)) return true;

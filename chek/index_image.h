@@ -24,7 +24,7 @@ struct IndexImage {
   uint64_t trailingBytes = 0;  // after the last whole path
 };
 
-bool readIndexImage(File& file, IndexImage* image, std::string* err);
+bool readIndexImage(File& file, IndexImage* image, SystemError* err);
 
 // The image of a well-formed index held in memory (records and paths as
 // given, letter starts from the records).

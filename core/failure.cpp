@@ -14,6 +14,11 @@ Failure Failure::of(std::string_view action, std::string_view name,
   return f;
 }
 
+Failure Failure::of(std::string_view action, std::string_view name,
+                    const SystemError& error) {
+  return of(action, name, error.text, error.code);
+}
+
 Failure Failure::alreadyShown() {
   Failure f;
   f.shown = true;

@@ -8,7 +8,7 @@
 // Nothing below the top knows the tool's name.
 //
 //   Failure loadIndex(...) {
-//     if (!file) return {"open", name, err};
+//     if (!file) return Failure::of("open", name, err);
 //     ...
 //     return {};  // none
 //   }
@@ -18,6 +18,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "platform/system_error.h"
 
 namespace vorla {
 
@@ -35,6 +37,9 @@ struct Failure {
   static Failure none() { return {}; }
   static Failure of(std::string_view action, std::string_view name,
                     std::string_view reason, int code = 0);
+  // The system's failure: its text is the reason, its number the code.
+  static Failure of(std::string_view action, std::string_view name,
+                    const SystemError& error);
   static Failure alreadyShown();
 
   bool failed() const { return shown || !action.empty(); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/dos_files.h"
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -27,6 +30,17 @@ TEST(FailureTest, MadeBelowReportedOnceAtTheTop) {
   reportFailure(m.host, "VORLA-EDIT", failure);
   EXPECT_EQ("VORLA-EDIT: cannot read C:\\PCB\\MAIN.IDX: Input/output error\n", m.console.err);
   EXPECT_EQ("", m.console.out);
+}
+
+// The system's number travels with its text, so that no caller has to
+// compare texts to tell what went wrong.
+TEST(FailureTest, TheSystemsErrorKeepsItsNumber) {
+  testing::MemoryHost m;
+  SystemError err;
+  EXPECT_FALSE(openFile(m.host, "MISSING.IDX", OpenMode::kRead, &err));
+  Failure failure = Failure::of("open", "MISSING.IDX", err);
+  EXPECT_EQ(ENOENT, failure.code);
+  EXPECT_EQ("cannot open MISSING.IDX: No such file or directory", failure.text());
 }
 
 }  // namespace

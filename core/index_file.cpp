@@ -11,7 +11,7 @@ namespace {
 // `buffer`; `piece(count)` is told how many whole items it holds.
 template <typename Piece>
 bool readInPieces(File& file, uint64_t offset, size_t size, uint32_t n, uint32_t perPiece,
-                  void* buffer, Piece&& piece, std::string* err) {
+                  void* buffer, Piece&& piece, SystemError* err) {
   for (uint32_t done = 0; done < n;) {
     uint32_t want = std::min(n - done, perPiece);
     size_t got = 0;
@@ -29,7 +29,7 @@ static_assert(sizeof(PathEntry) == kPathEntrySize);
 
 }  // namespace
 
-bool readIndexInfo(File& file, IndexInfo* info, std::string* err) {
+bool readIndexInfo(File& file, IndexInfo* info, SystemError* err) {
   if (!file.size(&info->fileLength, err)) return false;
   uint8_t bytes[kHeaderUsedSize] = {};
   size_t got = 0;
@@ -41,7 +41,7 @@ bool readIndexInfo(File& file, IndexInfo* info, std::string* err) {
 }
 
 bool readPathTable(File& file, const IndexInfo& info,
-                   std::vector<PathEntry>* paths, std::string* err) {
+                   std::vector<PathEntry>* paths, SystemError* err) {
   paths->clear();
   if (info.pathCount <= 0) return true;
   // Reserved, not resized: zeroing 2 MiB that is overwritten at once costs
@@ -57,7 +57,7 @@ bool readPathTable(File& file, const IndexInfo& info,
 }
 
 bool readRecords(File& file, uint32_t first, uint32_t n,
-                 std::vector<FileEntry>* entries, std::string* err) {
+                 std::vector<FileEntry>* entries, SystemError* err) {
   entries->clear();
   if (n == 0) return true;
   entries->reserve(n);
@@ -73,7 +73,7 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
 
 bool readRecordPieces(File& file, uint32_t first, uint32_t n,
                       const std::function<bool(const uint8_t* records, uint32_t count)>& piece,
-                      std::string* err) {
+                      SystemError* err) {
   constexpr uint32_t kPiece = 4096;
   if (n == 0) return true;
   auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t{kFileEntrySize} * std::min(n, kPiece));
@@ -84,7 +84,7 @@ bool readRecordPieces(File& file, uint32_t first, uint32_t n,
 
 bool readPathPieces(File& file, const IndexInfo& info,
                     const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
-                    std::string* err) {
+                    SystemError* err) {
   constexpr uint32_t kPiece = 1024;
   if (info.pathCount <= 0) return true;
   const uint32_t n = static_cast<uint32_t>(info.pathCount);
@@ -117,8 +117,15 @@ bool RecordReader::next(FileEntry* entry) {
   return true;
 }
 
-bool IndexWriter::begin(const std::string& name, std::string* err) {
-  if (!replacement_.begin(name, err)) return false;
+bool IndexWriter::begin(const std::string& name, SystemError* err) {
+  return replacement_.begin(name, err) && startRecords();
+}
+
+bool IndexWriter::begin(const ResolvedName& name, SystemError* err) {
+  return replacement_.begin(name, err) && startRecords();
+}
+
+bool IndexWriter::startRecords() {
   writer_ = std::make_unique<BufferedWriter>(replacement_.file(), 0);
   uint8_t zeros[kHeaderSize] = {};
   writer_->write(zeros, sizeof zeros);
@@ -142,7 +149,7 @@ void IndexWriter::abandon() {
   replacement_.abandon();
 }
 
-bool IndexWriter::finish(const IndexHeader& header, std::string* err) {
+bool IndexWriter::finish(const IndexHeader& header, SystemError* err) {
   if (!writer_->flush()) {
     *err = writer_->error();
     abandon();

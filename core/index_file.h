@@ -23,25 +23,25 @@ struct IndexInfo {
 };
 
 // Header bytes missing from a short file read as zero.
-bool readIndexInfo(File& file, IndexInfo* info, std::string* err);
+bool readIndexInfo(File& file, IndexInfo* info, SystemError* err);
 // The whole path table; nothing when pathCount <= 0.
 bool readPathTable(File& file, const IndexInfo& info,
-                   std::vector<PathEntry>* paths, std::string* err);
+                   std::vector<PathEntry>* paths, SystemError* err);
 // The same paths in pieces of a thousand through a buffer that stays
 // small: `piece` gets each piece's whole paths and stops the reading by
 // returning false. False only when the file cannot be read.
 bool readPathPieces(File& file, const IndexInfo& info,
                     const std::function<bool(const PathEntry* paths, uint32_t count)>& piece,
-                    std::string* err);
+                    SystemError* err);
 // Up to n records from record `first`; fewer at the end of the file.
 bool readRecords(File& file, uint32_t first, uint32_t n,
-                 std::vector<FileEntry>* entries, std::string* err);
+                 std::vector<FileEntry>* entries, SystemError* err);
 // The same records as stored, in pieces of a few thousand through a buffer
 // that stays small: `piece` gets each piece's whole records and stops the
 // reading by returning false. False only when the file cannot be read.
 bool readRecordPieces(File& file, uint32_t first, uint32_t n,
                       const std::function<bool(const uint8_t* records, uint32_t count)>& piece,
-                      std::string* err);
+                      SystemError* err);
 // Number of whole records the file really holds after the header, up to
 // the count.
 uint32_t recordsInFile(uint64_t fileLength, uint32_t count);
@@ -63,7 +63,7 @@ class RecordReader {
   // on a read error; see ok().
   bool next(FileEntry* entry);
   bool ok() const { return reader_.ok(); }
-  const std::string& error() const { return reader_.error(); }
+  const SystemError& error() const { return reader_.error(); }
 
  private:
   BufferedReader reader_;
@@ -75,13 +75,16 @@ class RecordReader {
 class IndexWriter {
  public:
   explicit IndexWriter(Host& host) : replacement_(host) {}
-  bool begin(const std::string& name, std::string* err);
+  bool begin(const std::string& name, SystemError* err);
+  bool begin(const ResolvedName& name, SystemError* err);
   void addRecord(const FileEntry& entry);
   void addPath(const PathEntry& path);
-  bool finish(const IndexHeader& header, std::string* err);
+  bool finish(const IndexHeader& header, SystemError* err);
   void abandon();
 
  private:
+  bool startRecords();
+
   ReplacementFile replacement_;
   std::unique_ptr<BufferedWriter> writer_;
 };

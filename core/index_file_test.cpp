@@ -110,7 +110,7 @@ TEST(IndexFileTest, ReadsWellFormedIndex) {
   fs.addFile("/i", buildSortedIndex({entry("B.TXT", 1), entry("A.ZIP", 0),
                                      entry("1ST.DOC", 1)},
                                     {"C:\\ONE\\", "D:\\TWO\\"}));
-  std::string err;
+  SystemError err;
   auto file = fs.open("/i", OpenMode::kRead, &err);
   IndexInfo info;
   ASSERT_TRUE(readIndexInfo(*file, &info, &err));
@@ -139,7 +139,7 @@ TEST(IndexFileTest, TruncatedAtEveryOffset) {
   for (size_t len = 0; len <= whole.size(); ++len) {
     MemoryFileSystem fs;
     fs.addFile("/i", whole.substr(0, len));
-    std::string err;
+    SystemError err;
     auto file = fs.open("/i", OpenMode::kRead, &err);
     IndexInfo info;
     ASSERT_TRUE(readIndexInfo(*file, &info, &err));
@@ -165,7 +165,7 @@ TEST(IndexFileTest, RecordPieces) {
   std::string whole = buildSortedIndex(records, {"C:\\"});
   MemoryFileSystem fs;
   fs.addFile("/i", whole.substr(0, recordOffset(4500) + 7));
-  std::string err;
+  SystemError err;
   auto file = fs.open("/i", OpenMode::kRead, &err);
   for (bool stop : {false, true}) {
     uint32_t pieces = 0, seen = 0;
@@ -189,8 +189,8 @@ TEST(IndexWriterTest, WritesHeaderRecordsAndPaths) {
   Host host(fs, console);
   fs.addFile("/out.idx", "old contents");
   IndexWriter writer(host);
-  std::string err;
-  ASSERT_TRUE(writer.begin("/OUT.IDX", &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(writer.begin("/OUT.IDX", &err)) << err.text;
   writer.addRecord(entry("A.ZIP", 0));
   writer.addRecord(entry("B.TXT", 1));
   writer.addPath(pathEntryFrom("C:\\ONE\\"));
@@ -198,7 +198,7 @@ TEST(IndexWriterTest, WritesHeaderRecordsAndPaths) {
   IndexHeader header;
   header.count = 2;
   header.letterStarts = letterStartsFromGroupSizes({0, 1, 1});
-  ASSERT_TRUE(writer.finish(header, &err)) << err;
+  ASSERT_TRUE(writer.finish(header, &err)) << err.text;
   EXPECT_EQ(buildSortedIndex({entry("B.TXT", 1), entry("A.ZIP", 0)},
                              {"C:\\ONE\\", "D:\\TWO\\"}),
             fs.contents("/out.idx"));
@@ -212,11 +212,11 @@ TEST(IndexWriterTest, FailedWriteLeavesOldFile) {
   fs.addFile("/out.idx", "old");
   fs.failWritesAfter = 100;
   IndexWriter writer(host);
-  std::string err;
+  SystemError err;
   ASSERT_TRUE(writer.begin("/out.idx", &err));
   for (int i = 0; i < 10; ++i) writer.addRecord(entry("A.ZIP", 0));
   EXPECT_FALSE(writer.finish(IndexHeader{}, &err));
-  EXPECT_EQ("No space left on device", err);
+  EXPECT_EQ("No space left on device", err.text);
   EXPECT_EQ("old", fs.contents("/out.idx"));
   EXPECT_EQ(1u, fs.fileNames().size());
 }
@@ -227,7 +227,7 @@ TEST(IndexWriterTest, AbandonWithRecordsStillBufferedLeavesNothing) {
   Host host(fs, console);
   {
     IndexWriter writer(host);
-    std::string err;
+    SystemError err;
     ASSERT_TRUE(writer.begin("/new.idx", &err));
     writer.addRecord(entry("A.ZIP", 0));
     writer.abandon();

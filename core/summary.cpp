@@ -8,7 +8,7 @@
 
 namespace vorla {
 
-bool readIndexSlot(File& file, IndexSlot* slot, std::string* err) {
+bool readIndexSlot(File& file, IndexSlot* slot, SystemError* err) {
   return readIndexInfo(file, &slot->info, err) &&
          readPathTable(file, slot->info, &slot->paths, err);
 }

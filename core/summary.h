@@ -28,7 +28,7 @@ enum class SummaryForm {
 
 // Reads header, letter bounds and path table of the open index into the
 // slot.
-bool readIndexSlot(File& file, IndexSlot* slot, std::string* err);
+bool readIndexSlot(File& file, IndexSlot* slot, SystemError* err);
 void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
                        const std::string& displayMask = {});
 

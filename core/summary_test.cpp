@@ -23,7 +23,7 @@ std::string summaryOf(const std::string& bytes, SummaryForm form,
                       const std::string& mask = {}) {
   testing::MemoryHost m;
   m.fs.addFile("/x.idx", bytes);
-  std::string err;
+  SystemError err;
   auto file = m.fs.open("/x.idx", OpenMode::kRead, &err);
   IndexSlot slot;
   slot.fileName = "X.IDX";

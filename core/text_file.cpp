@@ -48,9 +48,9 @@ bool TextLineReader::refill() {
   size_t kept = buffer_.size();
   buffer_.resize(kept + kChunk);
   size_t got = 0;
-  std::string err;
-  if (!file_.readAt(offset_, buffer_.data() + kept, kChunk, &got, &err)) {
-    error_ = err.empty() ? "read error" : err;
+  if (!file_.readAt(offset_, buffer_.data() + kept, kChunk, &got, &error_)) {
+    failed_ = true;
+    if (error_.text.empty()) error_.text = "read error";
     buffer_.resize(kept);
     end_ = true;
     return false;
@@ -90,7 +90,7 @@ bool TextLineReader::next(std::string_view* line) {
 }
 
 bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
-                   std::string* err) {
+                   SystemError* err) {
   std::unique_ptr<File> file = openFile(host, name, OpenMode::kRead, err);
   return file && readWholeFile(*file, bytes, err);
 }

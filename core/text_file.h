@@ -27,8 +27,8 @@ class TextLineReader {
   // The next line, valid until the next call; false at the end of the data
   // or on a read error (see ok()).
   bool next(std::string_view* line);
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool ok() const { return !failed_; }
+  const SystemError& error() const { return error_; }
 
  private:
   bool refill();
@@ -43,12 +43,13 @@ class TextLineReader {
   size_t pos_ = 0;
   uint64_t offset_ = 0;
   bool end_ = false;  // the file or its data (a Ctrl-Z) has ended
-  std::string error_;
+  bool failed_ = false;
+  SystemError error_;
 };
 
 // Reads a whole file by its DOS name.
 bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
-                   std::string* err);
+                   SystemError* err);
 
 // Items one after another, as a stream that ignores line boundaries:
 // blanks (not tabs) before an item are skipped; a quoted item runs to the

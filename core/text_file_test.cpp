@@ -28,7 +28,7 @@ TEST(TextLinesTest, ReaderGivesTheLinesOfSplitTextLines) {
   for (const std::string& bytes : cases) {
     MemoryFileSystem fs;
     fs.addFile("/t", bytes);
-    std::string err;
+    SystemError err;
     std::unique_ptr<File> file = fs.open("/t", OpenMode::kRead, &err);
     ASSERT_TRUE(file);
     TextLineReader reader(*file);

@@ -55,15 +55,34 @@ void printNotFound(Host& host, const std::string& name) {
   host.printLine("\"" + name + "\" not found!");
 }
 
+// The test looks at the name cut to 79 characters; a longer one is
+// resolved again, cut.
+bool openForReadingTest(Host& host, const ResolvedName& name) {
+  if (name.name.size() > 79) return openForReadingTest(host, name.name);
+  return !name.name.empty() && fileExists(host, name);
+}
+
 Failure findInput(Host& host, const std::string& name) {
+  return findInput(host, resolveDosName(host, name));
+}
+
+Failure findInput(Host& host, const ResolvedName& name) {
   return openForReadingTest(host, name) ? Failure::none() : notFound(host, name);
 }
 
 Failure notFound(Host& host, const std::string& name) {
   printNotFound(host, name);
-  std::string reason;
+  SystemError reason;
   if (!unreadableFile(host, name.substr(0, 79), &reason)) return Failure::alreadyShown();
   return Failure::of("read", name, reason);
+}
+
+Failure notFound(Host& host, const ResolvedName& name) {
+  if (name.name.size() > 79) return notFound(host, name.name);
+  printNotFound(host, name.name);
+  SystemError reason;
+  if (!unreadableFile(host, name, &reason)) return Failure::alreadyShown();
+  return Failure::of("read", name.name, reason);
 }
 
 int reportFailure(Host& host, const ToolInfo& tool, const Failure& failure) {
@@ -72,8 +91,12 @@ int reportFailure(Host& host, const ToolInfo& tool, const Failure& failure) {
 }
 
 Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure) {
+  return confirmOverwrite(host, resolveDosName(host, name), failure);
+}
+
+Overwrite confirmOverwrite(Host& host, const ResolvedName& name, Failure* failure) {
   if (!openForReadingTest(host, name)) return Overwrite::kProceed;
-  host.print("\"" + name + "\" exists!  Overwrite it (Y/N) ? ");
+  host.print("\"" + name.name + "\" exists!  Overwrite it (Y/N) ? ");
   for (;;) {
     int key = host.readKey();
     if (key == kEndOfInput || key == 'N' || key == 'n') {
@@ -84,10 +107,9 @@ Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure
       // Y only marks the old file for replacement: it stays until the new
       // one is complete. A read-only one is refused here, before any work.
       host.printLine("Y");
-      std::string path, err;
-      if (resolveName(host, name, &path, &err) &&
-          host.fs().isReadOnly(path, &err)) {
-        *failure = Failure::of("replace", name, err);
+      SystemError err;
+      if (name.resolved && host.fs().isReadOnly(name.path, &err)) {
+        *failure = Failure::of("replace", name.name, err);
         return Overwrite::kFailed;
       }
       return Overwrite::kProceed;
@@ -97,7 +119,13 @@ Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure
 
 bool checkDiskSpace(Host& host, const std::string& name, uint64_t required,
                     std::string_view wording) {
-  uint64_t free = freeSpaceFor(host, name);
+  return checkDiskSpace(host, resolveDosName(host, name), required, wording);
+}
+
+bool checkDiskSpace(Host& host, const ResolvedName& resolved, uint64_t required,
+                    std::string_view wording) {
+  const std::string& name = resolved.name;
+  uint64_t free = freeSpaceFor(host, resolved);
   if (required <= free) return true;
   auto clamp = [](uint64_t v) {
     return static_cast<int64_t>(v > INT64_MAX ? INT64_MAX : v);

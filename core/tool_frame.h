@@ -13,6 +13,7 @@
 
 #include "core/command_line.h"
 #include "core/failure.h"
+#include "platform/dos_files.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -51,12 +52,15 @@ bool takeQuietSwitch(Host& host, const ToolInfo& tool, CommandLine& line);
 // True when the name (cut to 79 characters) is a regular file that opens
 // for reading. Wildcards are not expanded.
 bool openForReadingTest(Host& host, const std::string& name);
+bool openForReadingTest(Host& host, const ResolvedName& name);
 void printNotFound(Host& host, const std::string& name);
 // None when the name is a file that opens for reading; else notFound().
 Failure findInput(Host& host, const std::string& name);
+Failure findInput(Host& host, const ResolvedName& name);
 // Prints the "not found!" line; the failure is the system's reason to read
 // for a file that exists but cannot be read, else already shown.
 Failure notFound(Host& host, const std::string& name);
+Failure notFound(Host& host, const ResolvedName& name);
 
 // The one place a failure is reported: "TOOL: cannot ACTION NAME: REASON"
 // on standard error, unless the tool already showed it. Gives status 1.
@@ -70,10 +74,13 @@ enum class Overwrite {
   kFailed,   // Y, but the file is read-only (in *failure): status 1
 };
 Overwrite confirmOverwrite(Host& host, const std::string& name, Failure* failure);
+Overwrite confirmOverwrite(Host& host, const ResolvedName& name, Failure* failure);
 
 // False, after the "Not enough Disk Space" lines, when fewer than
 // `required` bytes are free where the file would lie.
 bool checkDiskSpace(Host& host, const std::string& name, uint64_t required,
+                    std::string_view wording);
+bool checkDiskSpace(Host& host, const ResolvedName& name, uint64_t required,
                     std::string_view wording);
 
 using ToolFunction = int (*)(Host& host, const std::string& tail);

@@ -47,7 +47,7 @@ Argument takeArgument(CommandLine& line) {
 // The names of a list, in order; empty items (blank lines) name nothing.
 // The names are data: each stays on the drives.
 bool readNameList(Host& host, const std::string& listName,
-                  std::vector<std::string>* names, std::string* err) {
+                  std::vector<std::string>* names, SystemError* err) {
   std::string bytes;
   if (!readFileBytes(host, listName, &bytes, err)) return false;
   ItemReader reader(bytes);
@@ -93,7 +93,7 @@ int runDirs(Host& host, const std::string& tail) {
 
   // Every index is read before any listing is touched: an index that
   // exists but cannot be read would make the run strip lines it holds.
-  std::string err;
+  SystemError err;
   std::vector<std::string> indexNames;
   if (!index.isList) {
     indexNames.push_back(index.name);

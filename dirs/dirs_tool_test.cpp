@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -176,9 +178,9 @@ TEST_F(DirsTest, RefusedListingGetsItsLineAndTheRunGoesOn) {
 TEST(DirsUnreadableIndexTest, StopsBeforeAnyListing) {
   struct Refusing : MemoryFileSystem {
     std::unique_ptr<File> open(const std::string& path, OpenMode mode,
-                               std::string* err) override {
+                               SystemError* err) override {
       if (path.find("BROKEN") != std::string::npos) {
-        *err = "Permission denied";
+        *err = {EACCES, "Permission denied"};
         return nullptr;
       }
       return MemoryFileSystem::open(path, mode, err);

@@ -41,7 +41,7 @@ struct NameEqual {
 
 }  // namespace
 
-bool HeldNames::addIndex(File& file, std::string* err) {
+bool HeldNames::addIndex(File& file, SystemError* err) {
   IndexInfo info;
   if (!readIndexInfo(file, &info, err)) return false;
   std::vector<PackedName> run(recordsInFile(info));
@@ -125,7 +125,8 @@ bool HeldNames::holds(const PackedName& key) const {
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
                     std::string* indexName, Failure* failure) {
   *indexName = addDefaultExtension(name, "IDX");
-  std::string path, err;
+  std::string path;
+  SystemError err;
   if (!resolveName(host, *indexName, &path, &err) ||
       host.fs().kindOf(path) != EntryKind::kFile)
     return false;

@@ -24,7 +24,7 @@ class HeldNames {
  public:
   // Adds the names of an index file: records 0 to count - 1, as far as the
   // file holds them whole. False with the reason when a read fails.
-  bool addIndex(File& file, std::string* err);
+  bool addIndex(File& file, SystemError* err);
   // Call after the last addIndex and before holds().
   void seal();
   bool holds(const PackedName& key) const;

@@ -42,7 +42,7 @@ namespace {
 struct PendingFile {
   explicit PendingFile(Host& host, std::string name)
       : name(std::move(name)), file(host) {}
-  bool begin(std::string* err) {
+  bool begin(SystemError* err) {
     if (!file.begin(name, err)) return false;
     writer = std::make_unique<BufferedWriter>(file.file(), 0);
     return true;
@@ -51,7 +51,7 @@ struct PendingFile {
     writer->write(line.data(), line.size());
     writer->write("\r\n", 2);
   }
-  bool finish(std::string* err) {
+  bool finish(SystemError* err) {
     if (writer->flush()) return true;
     *err = writer->error();
     return false;
@@ -62,7 +62,7 @@ struct PendingFile {
 };
 
 // The backup is the listing byte for byte, whatever follows a Ctrl-Z.
-bool copyBytes(File& from, BufferedWriter& to, std::string* err) {
+bool copyBytes(File& from, BufferedWriter& to, SystemError* err) {
   std::vector<char> chunk(1 << 16);
   for (uint64_t at = 0;;) {
     size_t got = 0;
@@ -77,7 +77,9 @@ bool copyBytes(File& from, BufferedWriter& to, std::string* err) {
 
 Failure stripListingFile(Host& host, const std::string& name,
                          const StripOptions& options, const HeldNames& held) {
-  if (!openForReadingTest(host, name)) return notFound(host, name);
+  // Looked up once for the tests and opens below.
+  ResolvedName listingName = resolveDosName(host, name);
+  if (!openForReadingTest(host, listingName)) return notFound(host, listingName);
   // A listing that its own working name reaches is refused as well, though
   // the stripped listing is built under a temporary name of its own.
   struct Derived {
@@ -90,7 +92,7 @@ Failure stripListingFile(Host& host, const std::string& name,
                              {options.keepBackup, "BAK", "backup"}};
   for (const Derived& d : derived) {
     std::string other = addDefaultExtension(name, d.extension);
-    if (d.used && sameFile(host, name, other)) {
+    if (d.used && sameFile(host, listingName, resolveDosName(host, other))) {
       return Failure::of("strip", name,
                          std::string("its ") + d.what + " name " + other +
                              " is the listing itself");
@@ -98,10 +100,10 @@ Failure stripListingFile(Host& host, const std::string& name,
   }
 
   // A read-only listing is left as it is: the rename would not ask.
-  std::string err;
-  if (!openFile(host, name, OpenMode::kReadWrite, &err))
+  SystemError err;
+  if (!openFile(host, listingName, OpenMode::kReadWrite, &err))
     return Failure::of("write", name, err);
-  std::unique_ptr<File> listing = openFile(host, name, OpenMode::kRead, &err);
+  std::unique_ptr<File> listing = openFile(host, listingName, OpenMode::kRead, &err);
   if (!listing) return Failure::of("read", name, err);
 
   // Written in full before anything is renamed; the listing is replaced

@@ -62,10 +62,11 @@ int runDriv(Host& host, const std::string& tail) {
   bool named = takeIndexName(line, &indexName);
   std::string letter = nextWord(line).substr(0, 1);
   if (!named || !range.valid) return showHelp(host, kDrivTool);
-  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kDrivTool, f);
+  ResolvedName resolved = resolveDosName(host, indexName);
+  if (Failure f = findInput(host, resolved); f.failed()) return reportFailure(host, kDrivTool, f);
 
-  std::string err;
-  std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kReadWrite, &err);
+  SystemError err;
+  std::unique_ptr<File> file = openFile(host, resolved, OpenMode::kReadWrite, &err);
   IndexInfo info;
   if (!file || !readIndexInfo(*file, &info, &err))
     return reportFailure(host, kDrivTool, Failure::of(file ? "read" : "open", indexName, err));
@@ -83,8 +84,8 @@ int runDriv(Host& host, const std::string& tail) {
     size_t got = 0;
     if (!file->readAt(offset, table.data(), table.size(), &got, &err) ||
         got != table.size()) {
-      return reportFailure(host, kDrivTool, Failure::of("read", indexName,
-                                                        err.empty() ? "file ended early" : err));
+      if (err.text.empty()) err.text = "file ended early";
+      return reportFailure(host, kDrivTool, Failure::of("read", indexName, err));
     }
     int32_t first = std::max(range.start, 1);
     if (!letter.empty() && first <= range.end)

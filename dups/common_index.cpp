@@ -12,7 +12,7 @@ Failure checkSpaceAndCreate(Host& host, CommonIndex& common, uint64_t required) 
   if (!checkDiskSpace(host, common.name, required, " maybe required,"))
     return Failure::alreadyShown();
   common.writer = std::make_unique<IndexWriter>(host);
-  std::string err;
+  SystemError err;
   if (!common.writer->begin(common.name, &err)) {
     common.writer.reset();
     return Failure::of("create", common.name, err);
@@ -33,10 +33,10 @@ void writeCommon(CommonIndex& common, const FileEntry& record) {
 }
 
 bool finishCommon(CommonIndex& common, const std::vector<PathEntry>& paths,
-                  std::string* err) {
+                  SystemError* err) {
   if (!common.writer) return true;
   if (common.written > kMaxFileCount) {
-    *err = "more than 65,535 matching records";
+    *err = {0, "more than 65,535 matching records"};
     abandonCommon(common);
     return false;
   }

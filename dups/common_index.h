@@ -40,7 +40,7 @@ void writeCommon(CommonIndex& common, const FileEntry& record);
 // then the rename into place. False with the reason when the file could
 // not be written or holds more records than an index can count.
 bool finishCommon(CommonIndex& common, const std::vector<PathEntry>& paths,
-                  std::string* err);
+                  SystemError* err);
 // Drops the temporary file (a scan that failed to read its input).
 void abandonCommon(CommonIndex& common);
 

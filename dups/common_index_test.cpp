@@ -35,7 +35,7 @@ TEST(CommonIndexTest, WrittenWholeUnderTemporaryNameAndRenamed) {
   CommonIndex common;
   common.enabled = true;
   common.name = "COMMON.IDX";
-  std::string err;
+  SystemError err;
   ASSERT_FALSE(checkSpaceAndCreate(m.host, common, 100).failed());
   EXPECT_EQ(5000u, m.fs.contents("COMMON.IDX").size());  // untouched so far
   noteGroup(common, 1);
@@ -44,7 +44,7 @@ TEST(CommonIndexTest, WrittenWholeUnderTemporaryNameAndRenamed) {
   writeCommon(common, entry("CAT.ZIP", 0));
   writeCommon(common, entry("CAT.ZIP", 1));
   std::vector<PathEntry> paths = {pathEntryFrom("C:\\A\\"), pathEntryFrom("D:\\")};
-  ASSERT_TRUE(finishCommon(common, paths, &err)) << err;
+  ASSERT_TRUE(finishCommon(common, paths, &err)) << err.text;
   EXPECT_EQ(testing::buildIndex({entry("ARC.ZIP", 1), entry("CAT.ZIP", 0),
                                  entry("CAT.ZIP", 1)},
                                 {"C:\\A\\", "D:\\"}),
@@ -58,7 +58,7 @@ TEST(CommonIndexTest, NoSpaceAndFailuresLeaveNoFile) {
   CommonIndex common;
   common.enabled = true;
   common.name = "COMMON.IDX";
-  std::string err;
+  SystemError err;
   EXPECT_TRUE(checkSpaceAndCreate(m.host, common, 1001).shown);
   EXPECT_EQ(testing::crlf({"Not enough Disk Space to create COMMON.IDX!",
                            "   1,001 maybe required,   1,000 free."}),
@@ -70,7 +70,7 @@ TEST(CommonIndexTest, NoSpaceAndFailuresLeaveNoFile) {
   m.fs.failWritesAfter = 0;
   writeCommon(common, entry("A.ZIP", 0));
   EXPECT_FALSE(finishCommon(common, {pathEntryFrom("C:\\")}, &err));
-  EXPECT_EQ("No space left on device", err);
+  EXPECT_EQ("No space left on device", err.text);
   EXPECT_TRUE(m.fs.fileNames().empty());
 
   // More records than the count can hold: refused, nothing left.
@@ -78,7 +78,7 @@ TEST(CommonIndexTest, NoSpaceAndFailuresLeaveNoFile) {
   ASSERT_FALSE(checkSpaceAndCreate(m.host, common, 0).failed());
   for (uint32_t n = 0; n <= kMaxFileCount; ++n) writeCommon(common, entry("A.ZIP", 0));
   EXPECT_FALSE(finishCommon(common, {}, &err));
-  EXPECT_EQ("more than 65,535 matching records", err);
+  EXPECT_EQ("more than 65,535 matching records", err.text);
   EXPECT_TRUE(m.fs.fileNames().empty());
 }
 
@@ -87,7 +87,7 @@ TEST(CommonIndexTest, DisabledStepsDoNothing) {
   m.fs.addFile("COMMON.IDX", "old");
   CommonIndex common;
   common.name = "COMMON.IDX";
-  std::string err;
+  SystemError err;
   Failure failure;
   EXPECT_EQ(Overwrite::kProceed, prepareCommon(m.host, common, &failure));
   EXPECT_FALSE(checkSpaceAndCreate(m.host, common, 1).failed());

@@ -30,7 +30,7 @@ class ReportPrinter {
   std::string line_;
 };
 
-Failure readFailure(const IndexSlot& slot, const std::string& error) {
+Failure readFailure(const IndexSlot& slot, const SystemError& error) {
   return Failure::of("read", slot.fileName, error);
 }
 
@@ -96,7 +96,7 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
     uint32_t first2, count2, first1, count1;
     groupRange(slot2.info.bounds, g, &first2, &count2);
     groupRange(slot1.info.bounds, g, &first1, &count1);
-    std::string err;
+    SystemError err;
     if (!readRecords(*index2.file, first2, count2, &group2, &err))
       return readFailure(slot2, err);
 

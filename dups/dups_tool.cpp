@@ -66,7 +66,7 @@ DupsCommand readCommand(Host& host, const std::string& tail) {
 // Opens an index read-only and loads its summary.
 Failure openIndex(Host& host, const DupsSettings& settings, const std::string& name,
                   std::unique_ptr<File>* file, DupsIndex* index) {
-  std::string err;
+  SystemError err;
   *file = openFile(host, name, OpenMode::kRead, &err);
   if (!*file) return Failure::of("open", name, err);
   index->file = file->get();
@@ -84,13 +84,20 @@ int runDups(Host& host, const std::string& tail) {
   const DupsSettings& settings = command.settings;
   if (!command.index1Named) return showHelp(host, kDupsTool);
   const bool twoIndexes = command.twoIndexes;
-  Failure failure = findInput(host, command.index1);
-  if (!failure.failed() && twoIndexes) failure = findInput(host, command.index2);
+  ResolvedName index1Name = resolveDosName(host, command.index1);
+  Failure failure = findInput(host, index1Name);
+  ResolvedName index2Name;
+  if (!failure.failed() && twoIndexes) {
+    index2Name = resolveDosName(host, command.index2);
+    failure = findInput(host, index2Name);
+  }
   if (failure.failed()) return reportFailure(host, kDupsTool, failure);
   // The common index must never replace an index it is built from.
+  ResolvedName commonName;
+  if (settings.makeCommon) commonName = resolveDosName(host, command.common);
   if (settings.makeCommon &&
-      (sameFile(host, command.common, command.index1) ||
-       (twoIndexes && sameFile(host, command.common, command.index2))))
+      (sameFile(host, commonName, index1Name) ||
+       (twoIndexes && sameFile(host, commonName, index2Name))))
     return reportFailure(host, kDupsTool,
                          Failure::of("write", command.common,
                                      "it is one of the indexes to check"));
@@ -121,7 +128,7 @@ int runDups(Host& host, const std::string& tail) {
   }
   // Also after Esc: the records written so far make a complete index.
   const IndexSlot& source = twoIndexes ? index2.slot : index1.slot;
-  std::string err;
+  SystemError err;
   if (!finishCommon(common, source.paths, &err))
     return reportFailure(host, kDupsTool, Failure::of("write", common.name, err));
   return kExitOk;

@@ -37,14 +37,14 @@ bool killTarget(Host& host, const PathEntry* path, const PackedName& name,
       full.find_first_of("?*") != std::string::npos)
     return false;
   // resolveName keeps a mapped drive's paths inside its folder.
-  std::string err;
+  SystemError err;
   if (!resolveName(host, full, hostPath, &err)) return false;
   return host.fs().kindOf(*hostPath) == EntryKind::kFile;
 }
 
 int64_t killTargetSize(Host& host, const std::string& hostPath, bool found) {
   if (!found) return -1;
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = host.fs().open(hostPath, OpenMode::kRead, &err);
   uint64_t bytes = 0;
   if (!file || !file->size(&bytes, &err)) return -1;
@@ -90,7 +90,7 @@ KillOutcome killStep(Host& host, KillMode mode, const IndexSlot& slot1,
       }
     }
   }
-  std::string err;
+  SystemError err;
   bool deleted = found2 && host.fs().remove(host2, &err);
   host.printLine(deleted ? "      deleted!" : "      unable to delete!");
   host.endLine();

@@ -1,11 +1,11 @@
 #include "edit/console_backend.h"
 
-#include <cstdlib>
 #include <deque>
 
 #include "edit/cp437.h"
 #include "edit/keys.h"
 #include "edit/terminal_backend.h"
+#include "platform/process.h"
 
 namespace vorla {
 
@@ -127,7 +127,7 @@ bool ConsoleBackend::open(std::string* err) {
   static bool registered = false;
   if (!registered) {
     registered = true;
-    std::atexit(restoreConsole);
+    atProcessExit(restoreConsole);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
   }
   return true;

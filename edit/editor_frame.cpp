@@ -115,10 +115,10 @@ void showStatusLine(Editor& editor) {
 
 Failure loadIndex(Editor& editor) {
   EditorState& state = editor.state;
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!file) return {"open", state.model.indexName, err};
-  if (!readIndexHeader(state.model, *file, &err)) return {"read", state.model.indexName, err};
+  if (!file) return Failure::of("open", state.model.indexName, err);
+  if (!readIndexHeader(state.model, *file, &err)) return Failure::of("read", state.model.indexName, err);
   file.reset();
   splitIndexName(state.model);
   showStatusLine(editor);

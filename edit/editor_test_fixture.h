@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -63,26 +64,26 @@ class CountingFileSystem : public FileSystem {
   uint64_t bytesRead = 0;
   uint64_t readLimit = UINT64_MAX;
 
-  std::unique_ptr<File> open(const std::string& path, OpenMode mode, std::string* err) override {
+  std::unique_ptr<File> open(const std::string& path, OpenMode mode, SystemError* err) override {
     std::unique_ptr<File> file = inner_.open(path, mode, err);
     if (!file) return nullptr;
     return std::make_unique<CountingFile>(std::move(file), *this);
   }
   EntryKind kindOf(const std::string& path) override { return inner_.kindOf(path); }
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                     std::string* err) override {
+                     SystemError* err) override {
     return inner_.listDirectory(path, entries, err);
   }
-  bool remove(const std::string& path, std::string* err) override {
+  bool remove(const std::string& path, SystemError* err) override {
     return inner_.remove(path, err);
   }
-  bool rename(const std::string& from, const std::string& to, std::string* err) override {
+  bool rename(const std::string& from, const std::string& to, SystemError* err) override {
     return inner_.rename(from, to, err);
   }
-  bool freeSpace(const std::string& folder, uint64_t* bytes) override {
-    return inner_.freeSpace(folder, bytes);
+  bool freeSpace(const std::string& folder, uint64_t* bytes, SystemError* err) override {
+    return inner_.freeSpace(folder, bytes, err);
   }
-  bool copyMode(const std::string& from, const std::string& to, std::string* err) override {
+  bool copyMode(const std::string& from, const std::string& to, SystemError* err) override {
     return inner_.copyMode(from, to, err);
   }
   bool sameFile(const std::string& a, const std::string& b) override {
@@ -95,20 +96,20 @@ class CountingFileSystem : public FileSystem {
     CountingFile(std::unique_ptr<File> inner, CountingFileSystem& fs)
         : inner_(std::move(inner)), fs_(fs) {}
     bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
-                std::string* err) override {
+                SystemError* err) override {
       if (fs_.bytesRead + n > fs_.readLimit) {
-        *err = "Input/output error";
+        *err = {EIO, "Input/output error"};
         return false;
       }
       bool ok = inner_->readAt(offset, buffer, n, got, err);
       if (ok) fs_.bytesRead += *got;
       return ok;
     }
-    bool writeAt(uint64_t offset, const void* buffer, size_t n, std::string* err) override {
+    bool writeAt(uint64_t offset, const void* buffer, size_t n, SystemError* err) override {
       return inner_->writeAt(offset, buffer, n, err);
     }
-    bool size(uint64_t* bytes, std::string* err) override { return inner_->size(bytes, err); }
-    bool sync(std::string* err) override { return inner_->sync(err); }
+    bool size(uint64_t* bytes, SystemError* err) override { return inner_->size(bytes, err); }
+    bool sync(SystemError* err) override { return inner_->sync(err); }
 
    private:
     std::unique_ptr<File> inner_;

@@ -114,7 +114,7 @@ class FileListScreen {
   EditorState& state_;
   std::unique_ptr<File> file_;
   bool writable_ = false;
-  std::string writeRefusal_;  // why the index did not open for writing
+  SystemError writeRefusal_;  // why the index did not open for writing
   uint32_t entries_ = 0;      // entries the file holds, at most fileCount
   std::array<FileEntry, kPageSize> page_{};  // the entries on the screen
   int32_t listPos_ = 0;
@@ -123,17 +123,17 @@ class FileListScreen {
 };
 
 Failure FileListScreen::open() {
-  std::string err;
+  SystemError err;
   file_ = openFile(editor_.host, state_.model.indexName, OpenMode::kReadWrite, &err);
   writable_ = file_ != nullptr;
   if (!file_) {
     // A read-only index (a CD-ROM's) can still be browsed and tagged.
     writeRefusal_ = err;
     file_ = openFile(editor_.host, state_.model.indexName, OpenMode::kRead, &err);
-    if (!file_) return {"open", state_.model.indexName, err};
+    if (!file_) return Failure::of("open", state_.model.indexName, err);
   }
   uint64_t length = 0;
-  if (!file_->size(&length, &err)) return {"read", state_.model.indexName, err};
+  if (!file_->size(&length, &err)) return Failure::of("read", state_.model.indexName, err);
   // A header that claims more entries than the file holds: the list ends
   // with the last whole entry.
   entries_ = recordsInFile(length, state_.model.fileCount);
@@ -151,10 +151,10 @@ void FileListScreen::drawTagMark(int line, uint32_t n) {
 Failure FileListScreen::drawPage(int32_t page) {
   uint32_t first = static_cast<uint32_t>(page) * kPageSize;
   std::vector<FileEntry> read;
-  std::string err;
+  SystemError err;
   if (first < entries_ &&
       !readRecords(*file_, first, std::min<uint32_t>(kPageSize, entries_ - first), &read, &err)) {
-    return {"read", state_.model.indexName, err};
+    return Failure::of("read", state_.model.indexName, err);
   }
   for (int k = 0; k < kPageSize; ++k) {
     int row = kFirstListRow + k;
@@ -175,13 +175,13 @@ Failure FileListScreen::drawPage(int32_t page) {
 }
 
 bool FileListScreen::writeEntry(uint32_t n, const FileEntry& entry) {
-  std::string err = writeRefusal_;
+  SystemError err = writeRefusal_;
   if (writable_) {
     uint8_t bytes[kFileEntrySize];
     encodeFileEntry(entry, bytes);
     if (file_->writeAt(recordOffset(n), bytes, sizeof bytes, &err)) return true;
   }
-  showFileFailure(editor_, "write", err);
+  showFileFailure(editor_, "write", err.text);
   messageShown_ = true;
   return false;
 }
@@ -251,7 +251,7 @@ Failure FileListScreen::flipAll() {
     tagEntry(state_.model, entry.name, signedPathNumber(entry.pathNumber), n, TagChange::kToggle);
   drawnPage_ = -1;
   screen_.printAt(kMessageRow, 1, std::string(8, ' '), kKeepColour);
-  if (!reader.ok()) return {"read", state_.model.indexName, reader.error()};
+  if (!reader.ok()) return Failure::of("read", state_.model.indexName, reader.error());
   return {};
 }
 

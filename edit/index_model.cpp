@@ -4,7 +4,7 @@
 
 namespace vorla {
 
-bool readIndexHeader(IndexModel& model, File& file, std::string* err) {
+bool readIndexHeader(IndexModel& model, File& file, SystemError* err) {
   IndexInfo info;
   if (!readIndexInfo(file, &info, err)) return false;
   model.fileLength = info.fileLength;

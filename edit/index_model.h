@@ -54,7 +54,7 @@ struct IndexModel {
 };
 
 // The header and path table of the open index; clears no tag.
-bool readIndexHeader(IndexModel& model, File& file, std::string* err);
+bool readIndexHeader(IndexModel& model, File& file, SystemError* err);
 // indexName into indexDrive, indexDir, indexBase and indexExt.
 void splitIndexName(IndexModel& model);
 

@@ -63,9 +63,9 @@ Failure rereadPaths(Editor& editor, File& file) {
   EditorState& state = editor.state;
   std::string bytes(size_t{kPathEntrySize} * state.model.paths.size(), '\0');
   size_t got = 0;
-  std::string err;
+  SystemError err;
   if (!file.readAt(pathTableOffset(state.model.fileCount), bytes.data(), bytes.size(), &got, &err)) {
-    return {"read", state.model.indexName, err};
+    return Failure::of("read", state.model.indexName, err);
   }
   for (size_t n = 0; n < state.model.paths.size() && (n + 1) * kPathEntrySize <= got; ++n)
     std::copy_n(bytes.begin() + n * kPathEntrySize, kPathEntrySize,
@@ -91,18 +91,18 @@ Failure writePathTable(Editor& editor, const std::vector<PathEntry>& onEntry) {
   bytes.reserve(size_t{kPathEntrySize} * stored.size());
   for (const PathEntry& path : stored)
     bytes.append(reinterpret_cast<const char*>(path.bytes.data()), path.bytes.size());
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file =
       openFile(editor.host, state.model.indexName, OpenMode::kReadWrite, &err);
   if (file && file->writeAt(pathTableOffset(state.model.fileCount), bytes.data(), bytes.size(), &err)) {
     state.model.paths = std::move(stored);
     return {};
   }
-  showFileFailure(editor, "write", err);
+  showFileFailure(editor, "write", err.text);
   editor.screen.printAt(19, 1, "The paths were not saved.  Press any key.", kLightCyan);
   editor.screen.readKey();
   if (!file) file = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!file) return {"open", state.model.indexName, err};
+  if (!file) return Failure::of("open", state.model.indexName, err);
   return rereadPaths(editor, *file);
 }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "edit/cp437.h"
 #include "edit/keys.h"
+#include "platform/process.h"
 
 namespace vorla {
 namespace {
@@ -140,8 +139,7 @@ int ScriptBackend::readKey() {
   if (keys_.empty()) {
     // A screen that keeps asking after the script ended would hang a test.
     if (++readsAfterEnd_ > 1000) {
-      std::fputs("ScriptBackend: keys asked for long after the script ended\n", stderr);
-      std::abort();
+      abortWithMessage("ScriptBackend: keys asked for long after the script ended");
     }
     return kInputEnded;
   }

@@ -104,9 +104,9 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     screen.printAt(11, 1, std::string(15, ' '), kKeepColour);
   }
 
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = openFile(editor.host, name, OpenMode::kRead, &err);
-  if (!file) return {"read", name, err};
+  if (!file) return Failure::of("read", name, err);
   ImportLookup lookup(state, index);
   TextLineReader lines(*file);
   std::string_view line;
@@ -127,7 +127,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     if (screen.pollKey() == kKeyEsc) break;
   }
   showTitle();
-  if (!lines.ok()) return {"read", name, lines.error()};
+  if (!lines.ok()) return Failure::of("read", name, lines.error());
   return {};
 }
 

@@ -62,7 +62,7 @@ class PassProgress {
 // A failed pass over the edited index, or none.
 Failure readFailure(const Editor& editor, const RecordReader& reader) {
   if (reader.ok()) return {};
-  return {"read", editor.state.model.indexName, reader.error()};
+  return Failure::of("read", editor.state.model.indexName, reader.error());
 }
 
 // The entries of letter group g of the edited index, kept inside 0..count.
@@ -119,11 +119,11 @@ Failure tagDuplicatesByIndex(Editor& editor, File& index) {
   if (chosen != ChooseResult::kChosen || name.empty()) return {};
 
   screen.printAt(kTitleRow, 1, "Tagging Duplicate Files in " + name, kLightGreen);
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> second = openFile(editor.host, name, OpenMode::kRead, &err);
-  if (!second) return {"open", name, err};
+  if (!second) return Failure::of("open", name, err);
   IndexInfo info;
-  if (!readIndexInfo(*second, &info, &err)) return {"read", name, err};
+  if (!readIndexInfo(*second, &info, &err)) return Failure::of("read", name, err);
   state.secondBounds = info.bounds;
   const LetterBounds& column2 = state.secondBounds;
   std::vector<FileEntry> bucket;
@@ -133,7 +133,7 @@ Failure tagDuplicatesByIndex(Editor& editor, File& index) {
     if (c2 <= 0) continue;
     if (!readRecords(*second, static_cast<uint32_t>(column2[g]), static_cast<uint32_t>(c2),
                      &bucket, &err))
-      return {"read", name, err};
+      return Failure::of("read", name, err);
     uint32_t start, end;
     groupRange(state, g, &start, &end);
     size_t k0 = 0;
@@ -221,7 +221,7 @@ void showTagProgress(Editor& editor, uint32_t entryNo) {
       kYellow);
 }
 
-bool IndexRecords::load(uint32_t fileCount, std::string* err) {
+bool IndexRecords::load(uint32_t fileCount, SystemError* err) {
   if (loaded_) return true;
   if (!readRecords(index_, 0, fileCount, &entries_, err)) return false;
   loaded_ = true;
@@ -277,8 +277,8 @@ Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fi
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   if (end <= start) return {};
-  std::string err;
-  if (!records.load(state.model.fileCount, &err)) return {"read", state.model.indexName, err};
+  SystemError err;
+  if (!records.load(state.model.fileCount, &err)) return Failure::of("read", state.model.indexName, err);
   const std::vector<FileEntry>& entries = records.entries();
   // A count beyond the end of the file: the entries it holds.
   end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
@@ -315,9 +315,9 @@ Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fi
 
 Failure runTagOperation(Editor& editor, int item) {
   EditorState& state = editor.state;
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> index = openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!index) return {"open", state.model.indexName, err};
+  if (!index) return Failure::of("open", state.model.indexName, err);
   Failure failure;
   switch (item) {
     case 1: failure = tagDuplicates(editor, *index); break;

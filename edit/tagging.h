@@ -27,7 +27,7 @@ class IndexRecords {
  public:
   explicit IndexRecords(File& index) : index_(index) {}
   // False when the index cannot be read (*err says why).
-  bool load(uint32_t fileCount, std::string* err);
+  bool load(uint32_t fileCount, SystemError* err);
   const std::vector<FileEntry>& entries() const { return entries_; }
   // The first of entries start..end-1 whose name is not below `name`, as a
   // bisection of that range finds it. Names asked for in index order (a

@@ -219,7 +219,7 @@ TEST(TagMatchingTest, BisectionFindsEveryNameAndOnlyInItsPath) {
   }
   std::string bytes = testing::buildSortedIndex(records, kThreePaths);
   EditorOnIndex e(bytes);
-  std::string err;
+  SystemError err;
   auto index = e.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
   ASSERT_TRUE(index);
   std::vector<FileEntry> sorted;
@@ -366,7 +366,7 @@ TEST(TagByFileListTest, AnImportTagsWhatEachLineTagsAlone) {
       whole.expectCountsInStep();
 
       EditorOnIndex alone(bytes);
-      std::string err;
+      SystemError err;
       auto index = alone.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
       ASSERT_TRUE(index);
       for (const std::string& line : lines) {
@@ -498,7 +498,7 @@ TEST(TagByDupsReportTest, ImportsAReportOfVorlaDups) {
 
 TEST(TagOperationTest, AnIndexThatCannotBeReadEndsTheRun) {
   EditorOnIndex e(specIndex());
-  std::string err;
+  SystemError err;
   e.m.fs.remove("MAIN.IDX", &err);
   e.operation(1);
   EXPECT_TRUE(e.failure.failed());

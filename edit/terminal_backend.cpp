@@ -11,13 +11,13 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 
 #include "edit/cp437.h"
 #include "edit/keys.h"
+#include "platform/process.h"
 #include "platform/signal_cleanup.h"
 
 namespace vorla {
@@ -46,22 +46,12 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COL
 
 // Set while curses owns the terminal, for the signal and exit handlers.
 volatile std::sig_atomic_t gCursesActive = 0;
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                 SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
-struct sigaction gOldActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
 
 void restoreTerminal() {
   if (gCursesActive) {
     gCursesActive = 0;
     endwin();
   }
-}
-
-void onFatalSignal(int sig) {
-  restoreTerminal();
-  removeTemporaryFiles();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
 }
 
 std::string tooSmallText(int width, int height) {
@@ -122,20 +112,16 @@ bool TerminalBackend::open(std::string* err) {
     return false;
   }
   gCursesActive = 1;
-  std::atexit(restoreTerminal);
-  for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(kFatalSignals[i], &action, &gOldActions[i]);
-  }
+  atProcessExit(restoreTerminal);
+  catchFatalSignals(restoreTerminal);
 
   // A terminal that cannot place the cursor (TERM=dumb) cannot show a
   // screen of cells.
   const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
   if (!cursorAddress || cursorAddress == reinterpret_cast<char*>(-1)) {
-    const char* term = std::getenv("TERM");
-    *err = std::string("the terminal (TERM=") + (term ? term : "") + ") cannot place the cursor";
+    std::string term;
+    environmentVariable("TERM", &term);
+    *err = "the terminal (TERM=" + term + ") cannot place the cursor";
     close();
     return false;
   }
@@ -193,8 +179,7 @@ void TerminalBackend::close() {
   if (!screen_) return;
   curs_set(1);
   restoreTerminal();
-  for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
-    sigaction(kFatalSignals[i], &gOldActions[i], nullptr);
+  releaseFatalSignals();
   delscreen(screen_);
   screen_ = nullptr;
 }

@@ -67,10 +67,10 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
     return WriteResult::kRefused;
   }
 
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> source =
       openFile(editor.host, state.model.indexName, OpenMode::kRead, &err);
-  if (!source) return failed(editor, {"open", state.model.indexName, err}, replacingIndex);
+  if (!source) return failed(editor, Failure::of("open", state.model.indexName, err), replacingIndex);
   screen.printAt(12, 1, "Creating " + targetName, kLightGreen);
 
   // The entries to write, and the paths they really use: the per-path
@@ -102,7 +102,7 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
   }
   if (f > 0) showProgress(screen, f - 1, selected.size());
   if (!reader.ok())
-    return failed(editor, {"read", state.model.indexName, reader.error()}, replacingIndex);
+    return failed(editor, Failure::of("read", state.model.indexName, reader.error()), replacingIndex);
   // Entries the header counts but the file no longer holds would be lost.
   if (replacingIndex && f < state.model.fileCount)
     return failed(editor, {"read", state.model.indexName, "the file ends before its last entry"},
@@ -118,7 +118,7 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
 
   IndexWriter writer(editor.host);
   if (!writer.begin(targetName, &err))
-    return failed(editor, {"create", targetName, err}, replacingIndex);
+    return failed(editor, Failure::of("create", targetName, err), replacingIndex);
   for (FileEntry& e : selected) {
     if (namesPath(e.pathNumber, pathCount))
       e.pathNumber = static_cast<uint16_t>(newNumber[e.pathNumber]);
@@ -128,7 +128,7 @@ WriteResult writeSelectedEntries(Editor& editor, const std::string& targetName,
     if (newNumber[static_cast<size_t>(p)] >= 0)
       writer.addPath(state.model.paths[static_cast<size_t>(p)]);
   if (!writer.finish(headerForRecords(selected), &err))
-    return failed(editor, {"write", targetName, err}, replacingIndex);
+    return failed(editor, Failure::of("write", targetName, err), replacingIndex);
 
   if (leftOut != 0) {
     screen.printAt(16, 1,
@@ -151,13 +151,14 @@ void writeTaggedToNewIndex(Editor& editor) {
     if (field.lastKey == kKeyEsc || name.empty()) return;
     // Writing the tagged entries over the index being edited would throw
     // the rest of it away.
-    if (sameFile(editor.host, name, state.model.indexName)) {
+    ResolvedName target = resolveDosName(editor.host, name);
+    if (sameFile(editor.host, target, resolveDosName(editor.host, state.model.indexName))) {
       screen.printAt(10, 1, "That is the index being edited!  Choose another name.", kLightRed);
       screen.readKey();
       screen.clearBox(10, 1, 10, 80, kLightGrey);
       continue;
     }
-    if (openForReadingTest(editor.host, name)) {
+    if (openForReadingTest(editor.host, target)) {
       // The old file stays until the new one is complete and takes its name.
       YesNo answer = askYesNo(screen, "File exists!  Overwrite it (Y/N) ? ", 10, 1);
       if (!answer.yes) {

@@ -28,7 +28,7 @@ void addBoard(FuzzHost& run) {
 }
 
 IndexImage imageIn(FuzzHost& run, const std::string& name) {
-  std::string err;
+  SystemError err;
   std::unique_ptr<File> file = run.fs.open(name, OpenMode::kRead, &err);
   IndexImage image;
   if (!file || !readIndexImage(*file, &image, &err)) __builtin_trap();

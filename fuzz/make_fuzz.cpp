@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const std::string& line : splitTextLines(list)) {
     ListedFolder folder;
-    std::string err;
+    SystemError err;
     if (resolveListedFolder(f.host, line, &folder, &err))
       check(folder.hostPath == "/c" || folder.hostPath.rfind("/c/", 0) == 0);
   }

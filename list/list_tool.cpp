@@ -32,10 +32,11 @@ int runList(Host& host, const std::string& tail) {
   bool named = takeIndexName(line, &indexName);
   FileMask mask = packFileMask(nextWord(line));
   if (!named) return showHelp(host, kListTool);
-  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kListTool, f);
+  ResolvedName resolved = resolveDosName(host, indexName);
+  if (Failure f = findInput(host, resolved); f.failed()) return reportFailure(host, kListTool, f);
 
-  std::string err;
-  std::unique_ptr<File> file = openFile(host, indexName, OpenMode::kRead, &err);
+  SystemError err;
+  std::unique_ptr<File> file = openFile(host, resolved, OpenMode::kRead, &err);
   IndexSlot slot;
   slot.fileName = indexName;
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kWithSearchMask;

@@ -68,9 +68,9 @@ void FolderScan::scanListed(const ListedFolder& folder) {
 void FolderScan::scan(const std::string& dosPath, const std::string& hostPath) {
   if (!firstVisit(hostPath)) return;
   std::vector<DirEntry> entries;
-  std::string err;
+  SystemError err;
   if (!host_.fs().listDirectory(hostPath, &entries, &err)) {
-    addFailure(dosPath, err);
+    addFailure(dosPath, err.text);
     return;
   }
   // Byte order, so that the skipped names come out the same on every run.

@@ -23,7 +23,7 @@ struct ListedFolder {
 // A path-list line (blanks around it already dropped) as a folder, by the
 // host layer's rule for names read from files.
 bool resolveListedFolder(Host& host, std::string_view line, ListedFolder* folder,
-                         std::string* err);
+                         SystemError* err);
 
 }  // namespace vorla
 

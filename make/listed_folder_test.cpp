@@ -40,11 +40,11 @@ TEST(ListedFolderTest, LinesBecomeFoldersOnTheDrives) {
     SCOPED_TRACE(c.line + " in " + c.workingFolder);
     m.fs.workingDir = c.workingFolder;
     ListedFolder folder;
-    std::string err;
+    SystemError err;
     EXPECT_EQ(c.err.empty(), resolveListedFolder(m.host, c.line, &folder, &err));
     EXPECT_EQ(c.dosPath, folder.dosPath);
     EXPECT_EQ(c.hostPath, folder.hostPath);
-    EXPECT_EQ(c.err, err);
+    EXPECT_EQ(c.err, err.text);
   }
 }
 

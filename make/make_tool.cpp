@@ -79,11 +79,13 @@ bool withinLimits(Host& host, const std::string& indexName, const ScanResult& sc
 Failure writeIndex(Host& host, const std::string& indexName, const ScanResult& scan,
                    const IndexHeader& header) {
   // A read-only index stays as it is, as with every tool that rewrites one.
-  std::string err;
-  if (fileExists(host, indexName) && !openFile(host, indexName, OpenMode::kReadWrite, &err))
+  // Looked up now, after the scan, and once for the test and the writing.
+  ResolvedName index = resolveDosName(host, indexName);
+  SystemError err;
+  if (fileExists(host, index) && !openFile(host, index, OpenMode::kReadWrite, &err))
     return Failure::of("write", indexName, err);
   IndexWriter writer(host);
-  if (!writer.begin(indexName, &err)) return Failure::of("create", indexName, err);
+  if (!writer.begin(index, &err)) return Failure::of("create", indexName, err);
   for (const FileEntry& r : scan.records) writer.addRecord(r);
   for (const PathEntry& p : scan.paths) writer.addPath(p);
   if (!writer.finish(header, &err)) return Failure::of("write", indexName, err);
@@ -107,12 +109,14 @@ int runMake(Host& host, const std::string& tail) {
   std::string indexWord = nextWord(line);
   if (listName.empty()) return showHelp(host, kMakeTool);
   std::string indexName = addDefaultExtension(indexWord.empty() ? listName : indexWord, "IDX");
-  if (Failure f = findInput(host, listName); f.failed()) return reportFailure(host, kMakeTool, f);
-  if (sameFile(host, indexName, listName)) {
+  ResolvedName list = resolveDosName(host, listName);
+  if (Failure f = findInput(host, list); f.failed()) return reportFailure(host, kMakeTool, f);
+  if (sameFile(host, resolveDosName(host, indexName), list)) {
     return reportFailure(host, kMakeTool,
                          Failure::of("create", indexName, "it is the path list"));
   }
-  std::string bytes, err;
+  std::string bytes;
+  SystemError err;
   if (!readFileBytes(host, listName, &bytes, &err))
     return reportFailure(host, kMakeTool, Failure::of("read", listName, err));
 
@@ -122,7 +126,7 @@ int runMake(Host& host, const std::string& tail) {
     if (resolveListedFolder(host, folderLine, &folder, &err))
       scanner.scanListed(folder);
     else
-      scanner.addFailure(folder.dosPath, err);
+      scanner.addFailure(folder.dosPath, err.text);
   }
   ScanResult& scan = scanner.result();
   // A folder that is not there (a drive off line) must not empty its part

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "core/index_file.h"
 #include "tests/fixtures.h"
 
@@ -197,9 +199,9 @@ TEST(MakeTest, WhatGoesIntoTheIndex) {
 TEST(MakeTest, NothingWrittenWhenAFolderCannotBeRead) {
   struct Locking : MemoryFileSystem {
     bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                       std::string* err) override {
+                       SystemError* err) override {
       if (path.find("locked") != std::string::npos) {
-        *err = "Permission denied";
+        *err = {EACCES, "Permission denied"};
         return false;
       }
       return MemoryFileSystem::listDirectory(path, entries, err);
@@ -247,7 +249,7 @@ struct SyntheticTree : MemoryFileSystem {
     addDirectory("/board/TREE");
   }
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                     std::string* err) override {
+                     SystemError* err) override {
     if (path.rfind("/board/TREE", 0) != 0)
       return MemoryFileSystem::listDirectory(path, entries, err);
     entries->clear();
@@ -293,7 +295,7 @@ TEST(MakeTest, LimitsOfTheFormat) {
     IndexInfo info;
     MemoryFileSystem view;
     view.addFile("I", index);
-    std::string err;
+    SystemError err;
     ASSERT_TRUE(readIndexInfo(*view.open("I", OpenMode::kRead, &err), &info, &err));
     EXPECT_EQ(uint32_t(c.folders * c.files), info.header.count);
     EXPECT_EQ(c.folders, info.pathCount);

@@ -67,7 +67,7 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
                bool* misplaced, Failure* failure) {
   const LetterBounds& b = in.slot.info.bounds;
   std::vector<FileEntry> records;
-  std::string err;
+  SystemError err;
   if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &err)) {
     *failure = Failure::of("read", in.slot.fileName, err);
     return false;
@@ -89,11 +89,12 @@ bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
 
 // Steps through the 27 groups, one group of both inputs in memory at a
 // time, then both path tables; the output is renamed into place at the end.
-bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
+bool writeMerged(Host& host, Input inputs[2], const ResolvedName& output,
                  Failure* failure) {
+  const std::string& outputName = output.name;
   IndexWriter writer(host);
-  std::string err;
-  if (!writer.begin(outputName, &err)) {
+  SystemError err;
+  if (!writer.begin(output, &err)) {
     *failure = Failure::of("create", outputName, err);
     return false;
   }
@@ -144,28 +145,33 @@ int runMerg(Host& host, const std::string& tail) {
   std::string outputName;
   if (!takeIndexName(line, &outputName)) outputName = "COMMON.IDX";
   if (!named) return showHelp(host, kMergTool);
-  for (const Input& in : inputs) {
-    if (Failure f = findInput(host, in.slot.fileName); f.failed())
+  // Each name is looked up once for its tests, its open and its writing.
+  ResolvedName resolved[2];
+  for (int k = 0; k < 2; ++k) {
+    resolved[k] = resolveDosName(host, inputs[k].slot.fileName);
+    if (Failure f = findInput(host, resolved[k]); f.failed())
       return reportFailure(host, kMergTool, f);
   }
+  ResolvedName output = resolveDosName(host, outputName);
   // The overwrite question would delete an input before it is read.
-  for (const Input& in : inputs) {
-    if (sameFile(host, outputName, in.slot.fileName)) {
+  for (const ResolvedName& in : resolved) {
+    if (sameFile(host, output, in)) {
       return reportFailure(host, kMergTool,
                            Failure::of("create", outputName, "it is one of the inputs"));
     }
   }
   Failure failure;
-  switch (confirmOverwrite(host, outputName, &failure)) {
+  switch (confirmOverwrite(host, output, &failure)) {
     case Overwrite::kProceed: break;
     case Overwrite::kDeclined: return kExitOk;
     case Overwrite::kFailed: return reportFailure(host, kMergTool, failure);
   }
 
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kFull;
-  for (Input& in : inputs) {
-    std::string err;
-    in.file = openFile(host, in.slot.fileName, OpenMode::kRead, &err);
+  for (int k = 0; k < 2; ++k) {
+    Input& in = inputs[k];
+    SystemError err;
+    in.file = openFile(host, resolved[k], OpenMode::kRead, &err);
     if (!in.file || !readIndexSlot(*in.file, &in.slot, &err)) {
       return reportFailure(host, kMergTool,
                            Failure::of(in.file ? "read" : "open", in.slot.fileName, err));
@@ -181,14 +187,14 @@ int runMerg(Host& host, const std::string& tail) {
   if (!checkLimits(inputs[0].slot.info, inputs[1].slot.info, outputName, &failure))
     return reportFailure(host, kMergTool, failure);
   uint64_t required = inputs[0].slot.info.fileLength + inputs[1].slot.info.fileLength - kHeaderSize;
-  if (!checkDiskSpace(host, outputName, required, " required,")) return kExitFailure;
+  if (!checkDiskSpace(host, output, required, " required,")) return kExitFailure;
 
-  if (!writeMerged(host, inputs, outputName, &failure))
+  if (!writeMerged(host, inputs, output, &failure))
     return reportFailure(host, kMergTool, failure);
   for (Input& in : inputs) in.file.reset();
 
   if (listOutput) {
-    std::string err;
+    SystemError err;
     IndexSlot output;
     output.fileName = outputName;
     std::unique_ptr<File> file = openFile(host, outputName, OpenMode::kRead, &err);

@@ -28,7 +28,8 @@ size_t BufferedReader::read(void* out, size_t n) {
       // A large read goes straight to the caller's memory.
       size_t got = 0;
       if (!file_.readAt(position_, dst + done, n - done, &got, &error_)) {
-        if (error_.empty()) error_ = "read error";
+        failed_ = true;
+        if (error_.text.empty()) error_.text = "read error";
       }
       done += got;
       position_ += got;
@@ -36,7 +37,8 @@ size_t BufferedReader::read(void* out, size_t n) {
     }
     size_t got = 0;
     if (!file_.readAt(position_, buffer_.get(), bufferSize_, &got, &error_)) {
-      if (error_.empty()) error_ = "read error";
+      failed_ = true;
+      if (error_.text.empty()) error_.text = "read error";
       break;
     }
     bufferStart_ = position_;
@@ -64,7 +66,8 @@ bool BufferedWriter::flush() {
   if (!ok()) return false;
   if (pending_.empty()) return true;
   if (!file_.writeAt(position_, pending_.data(), pending_.size(), &error_)) {
-    if (error_.empty()) error_ = "write error";
+    failed_ = true;
+    if (error_.text.empty()) error_.text = "write error";
     return false;
   }
   position_ += pending_.size();
@@ -72,7 +75,7 @@ bool BufferedWriter::flush() {
   return true;
 }
 
-bool readWholeFile(File& file, std::string* bytes, std::string* err) {
+bool readWholeFile(File& file, std::string* bytes, SystemError* err) {
   uint64_t size = 0;
   if (!file.size(&size, err)) return false;
   bytes->resize(static_cast<size_t>(size));

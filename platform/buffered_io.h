@@ -29,8 +29,8 @@ class BufferedReader {
   }
   void seek(uint64_t offset);
   uint64_t position() const { return position_; }
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool ok() const { return !failed_; }
+  const SystemError& error() const { return error_; }
 
  private:
   File& file_;
@@ -39,7 +39,8 @@ class BufferedReader {
   uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
   size_t bufferFill_ = 0;
   uint64_t position_;
-  std::string error_;
+  SystemError error_;
+  bool failed_ = false;
 };
 
 class BufferedWriter {
@@ -51,19 +52,20 @@ class BufferedWriter {
   // Drops what is not written yet: the file is being abandoned.
   void discard() { pending_.clear(); }
   uint64_t position() const { return position_ + pending_.size(); }
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool ok() const { return !failed_; }
+  const SystemError& error() const { return error_; }
 
  private:
   File& file_;
   std::vector<char> pending_;
   size_t capacity_;
   uint64_t position_;  // file offset of pending_[0]
-  std::string error_;
+  SystemError error_;
+  bool failed_ = false;
 };
 
 // Whole-file helpers for small text files.
-bool readWholeFile(File& file, std::string* bytes, std::string* err);
+bool readWholeFile(File& file, std::string* bytes, SystemError* err);
 
 }  // namespace vorla
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/memory_file_system.h"
 
 namespace vorla {
@@ -12,7 +14,7 @@ TEST(BufferedReaderTest, ReadsAcrossBufferEdgesAndStopsAtEnd) {
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i % 251);
   fs.addFile("/f", bytes);
-  std::string err;
+  SystemError err;
   auto file = fs.open("/f", OpenMode::kRead, &err);
   BufferedReader reader(*file, 3, 16);
   std::string got;
@@ -29,7 +31,7 @@ TEST(BufferedReaderTest, ReadsAcrossBufferEdgesAndStopsAtEnd) {
 TEST(BufferedWriterTest, FirstErrorSticks) {
   MemoryFileSystem fs;
   fs.failWritesAfter = 20;
-  std::string err;
+  SystemError err;
   auto file = fs.open("/f", OpenMode::kCreate, &err);
   BufferedWriter writer(*file, 0, 8);
   writer.write("0123456789", 10);
@@ -37,7 +39,8 @@ TEST(BufferedWriterTest, FirstErrorSticks) {
   writer.write("0123456789", 10);
   writer.write("0123456789", 10);
   EXPECT_FALSE(writer.flush());
-  EXPECT_EQ("No space left on device", writer.error());
+  EXPECT_EQ("No space left on device", writer.error().text);
+  EXPECT_EQ(ENOSPC, writer.error().code);
 }
 
 }  // namespace

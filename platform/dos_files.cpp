@@ -41,28 +41,40 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// What a lookup learnt of the entry it reached; unknown for "." and "..".
+struct Seen {
+  bool known = false;
+  EntryKind kind = EntryKind::kNone;
+};
+
 // The component as it stands in `folder`: exact, else the first entry in
 // byte order equal to it ignoring case, else as written.
 std::string lookUp(Host& host, const std::string& folder,
-                   const std::string& component, FolderListings* listings) {
+                   const std::string& component, FolderListings* listings,
+                   Seen* seen) {
   std::string exact = join(folder, component);
-  if (component == "." || component == ".." ||
-      host.fs().kindOf(exact) != EntryKind::kNone)
-    return exact;
+  *seen = {};
+  if (component == "." || component == "..") return exact;
+  seen->known = true;
+  seen->kind = host.fs().kindOf(exact);
+  if (seen->kind != EntryKind::kNone) return exact;
   std::vector<DirEntry> own;
   const std::vector<DirEntry>* entries = &own;
-  std::string where = folder.empty() ? "." : folder, err;
+  std::string where = folder.empty() ? "." : folder;
+  SystemError err;
   if (listings) {
     entries = listFolder(host, where, listings);
     if (!entries) return exact;
   } else if (!host.fs().listDirectory(where, &own, &err)) {
     return exact;
   }
-  const std::string* best = nullptr;
+  const DirEntry* best = nullptr;
   for (const DirEntry& e : *entries)
-    if (equalIgnoringCase(e.name, component) && (!best || e.name < *best))
-      best = &e.name;
-  return best ? join(folder, *best) : exact;
+    if (equalIgnoringCase(e.name, component) && (!best || e.name < best->name))
+      best = &e;
+  if (!best) return exact;
+  seen->kind = best->kind;
+  return join(folder, best->name);
 }
 
 std::string folderOf(const std::string& path) {
@@ -160,7 +172,7 @@ const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
                                         FolderListings* listings) {
   auto [it, added] = listings->byFolder.try_emplace(hostPath);
   if (added) {
-    std::string err;
+    SystemError err;
     if (!host.fs().listDirectory(hostPath, &it->second, &err)) {
       listings->byFolder.erase(it);
       return nullptr;
@@ -170,12 +182,14 @@ const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
 }
 
 bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err) {
+                 SystemError* err) {
   return resolveName(host, name, path, err, nullptr);
 }
 
-bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err, FolderListings* listings) {
+namespace {
+
+bool resolveSeen(Host& host, const std::string& name, std::string* path,
+                 SystemError* err, FolderListings* listings, Seen* seen) {
   std::string rest = name;
   std::string base;
   bool onDrive = false;
@@ -183,7 +197,7 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
     char letter = upper(rest[0]);
     auto it = host.drives().find(letter);
     if (it == host.drives().end()) {
-      *err = std::string("drive ") + letter + ": is not mapped";
+      *err = {ENOENT, std::string("drive ") + letter + ": is not mapped"};
       return false;
     }
     base = it->second.empty() ? "." : it->second;
@@ -197,13 +211,32 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
   dropTrailingDot(&parts);
   if (onDrive) confine(&parts);
   if (parts.empty() && base.empty()) {
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return false;
   }
   std::string current = base;
-  for (const std::string& p : parts) current = lookUp(host, current, p, listings);
+  *seen = {};
+  for (const std::string& p : parts) current = lookUp(host, current, p, listings, seen);
   *path = current;
   return true;
+}
+
+}  // namespace
+
+bool resolveName(Host& host, const std::string& name, std::string* path,
+                 SystemError* err, FolderListings* listings) {
+  Seen seen;
+  return resolveSeen(host, name, path, err, listings, &seen);
+}
+
+ResolvedName resolveDosName(Host& host, const std::string& name) {
+  ResolvedName r;
+  r.name = name;
+  Seen seen;
+  r.resolved = resolveSeen(host, name, &r.path, &r.error, nullptr, &seen);
+  if (!r.resolved) return r;
+  r.kind = seen.known ? seen.kind : host.fs().kindOf(r.path);
+  return r;
 }
 
 char currentDrive(Host& host) {
@@ -247,25 +280,40 @@ std::string dataFileName(Host& host, const std::string& name) {
 }
 
 std::unique_ptr<File> openFile(Host& host, const std::string& name,
-                               OpenMode mode, std::string* err) {
+                               OpenMode mode, SystemError* err) {
   std::string path;
   if (!resolveName(host, name, &path, err)) return nullptr;
   return host.fs().open(path, mode, err);
 }
 
+std::unique_ptr<File> openFile(Host& host, const ResolvedName& name,
+                               OpenMode mode, SystemError* err) {
+  if (!name.resolved) {
+    *err = name.error;
+    return nullptr;
+  }
+  return host.fs().open(name.path, mode, err);
+}
+
 bool fileExists(Host& host, const std::string& name) {
-  std::string err;
+  SystemError err;
   return openFile(host, name, OpenMode::kRead, &err) != nullptr;
 }
 
-bool deleteFile(Host& host, const std::string& name, std::string* err) {
+bool fileExists(Host& host, const ResolvedName& name) {
+  SystemError err;
+  return name.kind == EntryKind::kFile &&
+         openFile(host, name, OpenMode::kRead, &err) != nullptr;
+}
+
+bool deleteFile(Host& host, const std::string& name, SystemError* err) {
   std::string path;
   if (!resolveName(host, name, &path, err)) return false;
   return host.fs().remove(path, err);
 }
 
 bool renameFile(Host& host, const std::string& from, const std::string& to,
-                std::string* err) {
+                SystemError* err) {
   std::string a, b;
   if (!resolveName(host, from, &a, err) || !resolveName(host, to, &b, err))
     return false;
@@ -273,9 +321,14 @@ bool renameFile(Host& host, const std::string& from, const std::string& to,
 }
 
 bool sameFile(Host& host, const std::string& a, const std::string& b) {
-  std::string pa, pb, err;
-  if (!resolveName(host, a, &pa, &err) || !resolveName(host, b, &pb, &err))
-    return false;
+  ResolvedName ra = resolveDosName(host, a);
+  return ra.resolved && sameFile(host, ra, resolveDosName(host, b));
+}
+
+bool sameFile(Host& host, const ResolvedName& a, const ResolvedName& b) {
+  if (!a.resolved || !b.resolved) return false;
+  const std::string& pa = a.path;
+  const std::string& pb = b.path;
   if (host.fs().sameFile(pa, pb)) return true;
   // A file yet to be made: its folder with links followed, and its name.
   auto canonical = [&host](std::string p) {
@@ -291,19 +344,26 @@ bool sameFile(Host& host, const std::string& a, const std::string& b) {
   return canonical(pa) == canonical(pb);
 }
 
-bool unreadableFile(Host& host, const std::string& name, std::string* reason) {
-  std::string path;
-  if (!resolveName(host, name, &path, reason) ||
-      host.fs().kindOf(path) != EntryKind::kFile)
-    return false;
-  return host.fs().open(path, OpenMode::kRead, reason) == nullptr;
+bool unreadableFile(Host& host, const std::string& name, SystemError* reason) {
+  ResolvedName r = resolveDosName(host, name);
+  if (!r.resolved) *reason = r.error;
+  return unreadableFile(host, r, reason);
+}
+
+bool unreadableFile(Host& host, const ResolvedName& name, SystemError* reason) {
+  if (!name.resolved || name.kind != EntryKind::kFile) return false;
+  return host.fs().open(name.path, OpenMode::kRead, reason) == nullptr;
 }
 
 uint64_t freeSpaceFor(Host& host, const std::string& name) {
-  std::string path, err;
-  if (!resolveName(host, name, &path, &err)) return 0;
+  return freeSpaceFor(host, resolveDosName(host, name));
+}
+
+uint64_t freeSpaceFor(Host& host, const ResolvedName& name) {
+  if (!name.resolved) return 0;
+  SystemError err;
   // The nearest folder that exists carries the file system.
-  std::string folder = folderOf(path);
+  std::string folder = folderOf(name.path);
   for (int depth = 0; depth < 256; ++depth) {
     if (host.fs().kindOf(folder) == EntryKind::kDirectory) break;
     std::string up = folderOf(folder);
@@ -311,7 +371,7 @@ uint64_t freeSpaceFor(Host& host, const std::string& name) {
     folder = up;
   }
   uint64_t bytes = 0;
-  return host.fs().freeSpace(folder, &bytes) ? bytes : 0;
+  return host.fs().freeSpace(folder, &bytes, &err) ? bytes : 0;
 }
 
 bool matchWildcard(const std::string& pattern, const std::string& name) {
@@ -356,7 +416,8 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
   } else {
     mask = pattern;
   }
-  std::string folder, err;
+  std::string folder;
+  SystemError err;
   if (folderName.empty()) {
     folder = ".";
   } else if (!resolveName(host, folderName, &folder, &err)) {
@@ -379,11 +440,17 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
 
 ReplacementFile::~ReplacementFile() { abandon(); }
 
-bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
+bool ReplacementFile::begin(const std::string& finalName, SystemError* err) {
+  return begin(resolveDosName(host_, finalName), err);
+}
+
+bool ReplacementFile::begin(const ResolvedName& finalName, SystemError* err) {
   abandon();
-  std::string named;
-  if (!resolveName(host_, finalName, &named, err)) return false;
-  finalPath_ = followLinks(host_.fs(), named);
+  if (!finalName.resolved) {
+    *err = finalName.error;
+    return false;
+  }
+  finalPath_ = followLinks(host_.fs(), finalName.path);
   FileSystem& fs = host_.fs();
   if (fs.kindOf(finalPath_) == EntryKind::kFile && fs.isReadOnly(finalPath_, err))
     return false;
@@ -400,9 +467,8 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       tempPath_ = prefix + ".vorla-" + std::to_string(processId()) + "-" +
                   std::to_string(attempt) + ".tmp";
-      int code = 0;
-      file_ = fs.openWithCode(tempPath_, OpenMode::kCreateNew, err, &code);
-      if (file_ || code != EEXIST) break;
+      file_ = fs.open(tempPath_, OpenMode::kCreateNew, err);
+      if (file_ || err->code != EEXIST) break;
     }
   }
   if (!file_) {
@@ -413,12 +479,12 @@ bool ReplacementFile::begin(const std::string& finalName, std::string* err) {
   return true;
 }
 
-bool ReplacementFile::commit(std::string* err) {
+bool ReplacementFile::commit(SystemError* err) {
   if (!file_->sync(err)) return false;
   file_.reset();
   FileSystem& fs = host_.fs();
   if (fs.kindOf(finalPath_) == EntryKind::kFile) {
-    std::string ignored;
+    SystemError ignored;
     fs.copyMode(finalPath_, tempPath_, &ignored);
   }
   if (!fs.rename(tempPath_, finalPath_, err)) return false;
@@ -430,7 +496,7 @@ bool ReplacementFile::commit(std::string* err) {
 void ReplacementFile::abandon() {
   file_.reset();
   if (!tempPath_.empty()) {
-    std::string ignored;
+    SystemError ignored;
     host_.fs().remove(tempPath_, &ignored);
     host_.fs().releaseTemporary(tempPath_);
     tempPath_.clear();

@@ -20,7 +20,21 @@ namespace vorla {
 
 // The host path of a DOS name, or false with the reason in *err.
 bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err);
+                 SystemError* err);
+
+// A DOS name resolved once, for a tool that does several things with one
+// name (tests it, compares it, opens it, asks its free space, replaces
+// it): each component is looked up once instead of once per operation.
+// The kind is what the lookup saw; after the tool itself creates or
+// removes the file, resolve the name again.
+struct ResolvedName {
+  std::string name;   // as given
+  bool resolved = false;
+  std::string path;   // the host path, when resolved
+  SystemError error;  // why not, when not
+  EntryKind kind = EntryKind::kNone;  // what the path reached, links followed
+};
+ResolvedName resolveDosName(Host& host, const std::string& name);
 
 // The drive whose mapped folder holds the working folder (the deepest
 // mapping when several do), or 0 when the working folder is on no drive.
@@ -52,28 +66,36 @@ struct FolderListings {
   std::unordered_map<std::string, std::vector<DirEntry>> byFolder;
 };
 bool resolveName(Host& host, const std::string& name, std::string* path,
-                 std::string* err, FolderListings* listings);
+                 SystemError* err, FolderListings* listings);
 // The folder's entries, read on first use; nullptr when it cannot be read.
 const std::vector<DirEntry>* listFolder(Host& host, const std::string& hostPath,
                                         FolderListings* listings);
 
+// Each operation on a name comes in two forms: by its text, resolved for
+// that one call, and by a ResolvedName.
 std::unique_ptr<File> openFile(Host& host, const std::string& name,
-                               OpenMode mode, std::string* err);
+                               OpenMode mode, SystemError* err);
+std::unique_ptr<File> openFile(Host& host, const ResolvedName& name,
+                               OpenMode mode, SystemError* err);
 // True when the name is a regular file that opens for reading.
 bool fileExists(Host& host, const std::string& name);
-bool deleteFile(Host& host, const std::string& name, std::string* err);
+bool fileExists(Host& host, const ResolvedName& name);
+bool deleteFile(Host& host, const std::string& name, SystemError* err);
 bool renameFile(Host& host, const std::string& from, const std::string& to,
-                std::string* err);
+                SystemError* err);
 // Whether two names reach the same file, links followed; names of files
 // that do not exist yet compare by their resolved paths.
 bool sameFile(Host& host, const std::string& a, const std::string& b);
+bool sameFile(Host& host, const ResolvedName& a, const ResolvedName& b);
 // True, with the system's reason, when the name is a regular file that
 // exists but does not open for reading (a "not found!" that is not one).
-bool unreadableFile(Host& host, const std::string& name, std::string* reason);
+bool unreadableFile(Host& host, const std::string& name, SystemError* reason);
+bool unreadableFile(Host& host, const ResolvedName& name, SystemError* reason);
 
 // Free bytes where the name would lie: its drive's folder, or its own
 // folder for a name without a drive. An unmapped drive has 0.
 uint64_t freeSpaceFor(Host& host, const std::string& name);
+uint64_t freeSpaceFor(Host& host, const ResolvedName& name);
 
 // Regular files matching the DOS wildcards of the last component ("*", "?",
 // without letter case), each returned as its name in upper case, sorted.
@@ -95,9 +117,10 @@ class ReplacementFile {
   // The temporary file takes the final file's name with this extension
   // ("BAK") instead of a name of its own; an existing one is overwritten.
   void setWorkingExtension(std::string extension) { extension_ = std::move(extension); }
-  bool begin(const std::string& finalName, std::string* err);
+  bool begin(const std::string& finalName, SystemError* err);
+  bool begin(const ResolvedName& finalName, SystemError* err);
   File& file() { return *file_; }
-  bool commit(std::string* err);
+  bool commit(SystemError* err);
   void abandon();
   // The host path that commit() replaces (links followed).
   const std::string& finalPath() const { return finalPath_; }

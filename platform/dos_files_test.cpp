@@ -13,8 +13,9 @@ struct Fixture {
   Host host{fs, console, parseDriveMap("c=/srv/c;D=/media/cd;bad;7=/x")};
 
   std::string resolved(const std::string& name) {
-    std::string path, err;
-    return resolveName(host, name, &path, &err) ? path : "<" + err + ">";
+    std::string path;
+    SystemError err;
+    return resolveName(host, name, &path, &err) ? path : "<" + err.text + ">";
   }
 };
 
@@ -55,6 +56,64 @@ TEST(ResolveNameTest, DrivesFoldersAndCase) {
   for (const Case& c : cases) EXPECT_EQ(c.path, f.resolved(c.name)) << c.name;
 }
 
+TEST(ResolvedNameTest, WhatTheLookupSawAgreesWithTheNamedOperations) {
+  Fixture f;
+  f.fs.addFile("/srv/c/PCB/Main.IDX", "x");
+  f.fs.addDirectory("/srv/c/PCB/SUB.IDX");
+  f.fs.addLink("/srv/c/PCB/link.idx", "Main.IDX");
+  struct Case {
+    const char* name;
+    bool resolved;
+    EntryKind kind;
+  } cases[] = {
+      {"C:\\PCB\\MAIN.IDX", true, EntryKind::kFile},   // by case
+      {"C:\\PCB\\Main.IDX", true, EntryKind::kFile},   // exact
+      {"C:\\PCB\\LINK.IDX", true, EntryKind::kFile},   // link followed
+      {"C:\\PCB\\SUB.IDX", true, EntryKind::kDirectory},
+      {"C:\\PCB\\NEW.IDX", true, EntryKind::kNone},
+      {"C:\\PCB\\..", true, EntryKind::kDirectory},
+      {"E:\\MAIN.IDX", false, EntryKind::kNone},
+      {"", false, EntryKind::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResolvedName r = resolveDosName(f.host, c.name);
+    EXPECT_EQ(c.resolved, r.resolved);
+    EXPECT_EQ(c.kind, r.kind);
+    EXPECT_EQ(f.resolved(c.name), r.resolved ? r.path : "<" + r.error.text + ">");
+    EXPECT_EQ(fileExists(f.host, c.name), fileExists(f.host, r));
+    EXPECT_EQ(freeSpaceFor(f.host, c.name), freeSpaceFor(f.host, r));
+    EXPECT_EQ(sameFile(f.host, c.name, "C:\\PCB\\MAIN.IDX"),
+              sameFile(f.host, r, resolveDosName(f.host, "C:\\PCB\\MAIN.IDX")));
+  }
+}
+
+TEST(ResolvedNameTest, OperationsOnAResolvedNameLookNothingUpAgain) {
+  struct Counting : MemoryFileSystem {
+    int listings = 0;
+    bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
+                       SystemError* err) override {
+      ++listings;
+      return MemoryFileSystem::listDirectory(path, entries, err);
+    }
+  } fs;
+  BufferConsole console;
+  Host host(fs, console, parseDriveMap("C=/srv/c"));
+  fs.addFile("/srv/c/Pcb/Main.Idx", "old");
+  ResolvedName name = resolveDosName(host, "C:\\PCB\\MAIN.IDX");
+  EXPECT_EQ(2, fs.listings);  // one for each component found by case
+  EXPECT_TRUE(fileExists(host, name));
+  EXPECT_TRUE(sameFile(host, name, name));
+  EXPECT_GT(freeSpaceFor(host, name), 0u);
+  ReplacementFile r(host);
+  SystemError err;
+  ASSERT_TRUE(r.begin(name, &err)) << err.text;
+  ASSERT_TRUE(r.file().writeAt(0, "new", 3, &err));
+  ASSERT_TRUE(r.commit(&err)) << err.text;
+  EXPECT_EQ(2, fs.listings);
+  EXPECT_EQ("new", fs.contents("/srv/c/Pcb/Main.Idx"));
+}
+
 TEST(DosFilesTest, OpenDeleteRenameAndExistence) {
   Fixture f;
   f.fs.addFile("/srv/c/a.idx", "abc");
@@ -62,13 +121,13 @@ TEST(DosFilesTest, OpenDeleteRenameAndExistence) {
   EXPECT_TRUE(fileExists(f.host, "C:\\A.IDX"));
   EXPECT_FALSE(fileExists(f.host, "C:\\DIR.IDX"));  // a folder is no file
   EXPECT_FALSE(fileExists(f.host, "E:\\A.IDX"));
-  std::string err;
-  EXPECT_TRUE(renameFile(f.host, "C:\\A.IDX", "C:\\B.IDX", &err)) << err;
+  SystemError err;
+  EXPECT_TRUE(renameFile(f.host, "C:\\A.IDX", "C:\\B.IDX", &err)) << err.text;
   EXPECT_EQ("abc", f.fs.contents("/srv/c/B.IDX"));
   EXPECT_TRUE(sameFile(f.host, "c:\\b.idx", "C:\\B.IDX"));
   EXPECT_TRUE(deleteFile(f.host, "c:b.idx", &err));
   EXPECT_FALSE(deleteFile(f.host, "c:b.idx", &err));
-  EXPECT_EQ("No such file or directory", err);
+  EXPECT_EQ("No such file or directory", err.text);
 }
 
 TEST(DosFilesTest, FreeSpaceOfDrivesAndFolders) {
@@ -111,17 +170,17 @@ TEST(ReplacementFileTest, CommitReplacesWholeAndFailureKeepsOld) {
   f.fs.addFile("/srv/c/MAIN.IDX", "old");
   {
     ReplacementFile r(f.host);
-    std::string err;
-    ASSERT_TRUE(r.begin("C:\\main.idx", &err)) << err;
+    SystemError err;
+    ASSERT_TRUE(r.begin("C:\\main.idx", &err)) << err.text;
     ASSERT_TRUE(r.file().writeAt(0, "new!", 4, &err));
     EXPECT_EQ("old", f.fs.contents("/srv/c/MAIN.IDX"));
-    ASSERT_TRUE(r.commit(&err)) << err;
+    ASSERT_TRUE(r.commit(&err)) << err.text;
   }
   EXPECT_EQ("new!", f.fs.contents("/srv/c/MAIN.IDX"));
   EXPECT_EQ(1u, f.fs.fileNames().size());
   {
     ReplacementFile r(f.host);
-    std::string err;
+    SystemError err;
     ASSERT_TRUE(r.begin("C:\\MAIN.IDX", &err));
     f.fs.failRenames = true;
     EXPECT_FALSE(r.commit(&err));
@@ -203,12 +262,12 @@ TEST(ReplacementFileTest, WritesThroughLinksKeepingModeAndSyncsTheFolder) {
   f.fs.addFile("/srv/c/PCB/MAIN.IDX", "old");
   f.fs.addLink("/srv/c/L.IDX", "PCB/MAIN.IDX");
   ReplacementFile r(f.host);
-  std::string err;
-  ASSERT_TRUE(r.begin("C:\\L.IDX", &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(r.begin("C:\\L.IDX", &err)) << err.text;
   EXPECT_EQ("/srv/c/PCB/MAIN.IDX", r.finalPath());
   EXPECT_EQ(1u, f.fs.heldTemporaries().size());  // removed if a signal comes
   ASSERT_TRUE(r.file().writeAt(0, "new", 3, &err));
-  ASSERT_TRUE(r.commit(&err)) << err;
+  ASSERT_TRUE(r.commit(&err)) << err.text;
   EXPECT_TRUE(f.fs.isLink("/srv/c/L.IDX"));
   EXPECT_EQ("new", f.fs.contents("/srv/c/PCB/MAIN.IDX"));
   EXPECT_TRUE(f.fs.heldTemporaries().empty());
@@ -219,7 +278,7 @@ TEST(ReplacementFileTest, WritesThroughLinksKeepingModeAndSyncsTheFolder) {
   f.fs.failFolderSync = true;
   ASSERT_TRUE(r.begin("C:\\L.IDX", &err));
   EXPECT_FALSE(r.commit(&err));
-  EXPECT_EQ("Input/output error", err);
+  EXPECT_EQ("Input/output error", err.text);
 }
 
 TEST(ReplacementFileTest, ReadOnlyFilesAreLeftAlone) {
@@ -227,9 +286,9 @@ TEST(ReplacementFileTest, ReadOnlyFilesAreLeftAlone) {
   f.fs.addFile("/srv/c/MAIN.IDX", "old");
   f.fs.setReadOnly("/srv/c/MAIN.IDX", true);
   ReplacementFile r(f.host);
-  std::string err;
+  SystemError err;
   EXPECT_FALSE(r.begin("C:\\MAIN.IDX", &err));
-  EXPECT_EQ("Permission denied", err);
+  EXPECT_EQ("Permission denied", err.text);
   EXPECT_FALSE(deleteFile(f.host, "C:\\MAIN.IDX", &err));
   f.fs.addFile("/srv/c/NEW.IDX", "new");
   EXPECT_FALSE(renameFile(f.host, "C:\\NEW.IDX", "C:\\MAIN.IDX", &err));
@@ -243,8 +302,8 @@ TEST(ReplacementFileTest, WorkingExtensionNamesTheTemporaryFile) {
   f.fs.addFile("/srv/c/PCB/LIST.TXT", "old");
   ReplacementFile r(f.host);
   r.setWorkingExtension("BAK");
-  std::string err;
-  ASSERT_TRUE(r.begin("C:\\PCB\\LIST.TXT", &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(r.begin("C:\\PCB\\LIST.TXT", &err)) << err.text;
   EXPECT_TRUE(f.fs.exists("/srv/c/PCB/LIST.BAK"));
   r.abandon();
   EXPECT_FALSE(f.fs.exists("/srv/c/PCB/LIST.BAK"));
@@ -255,9 +314,9 @@ TEST(DosFilesTest, UnreadableFileIsToldFromAMissingOne) {
   Fixture f;
   f.fs.addFile("/srv/c/MAIN.IDX", "x");
   f.fs.setUnreadable("/srv/c/MAIN.IDX");
-  std::string reason;
+  SystemError reason;
   EXPECT_TRUE(unreadableFile(f.host, "C:\\MAIN.IDX", &reason));
-  EXPECT_EQ("Permission denied", reason);
+  EXPECT_EQ("Permission denied", reason.text);
   EXPECT_FALSE(unreadableFile(f.host, "C:\\NONE.IDX", &reason));
 }
 

@@ -14,7 +14,7 @@ class MemoryFile : public File {
       : fs_(fs), node_(std::move(node)), writable_(writable) {}
 
   bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
-              std::string*) override {
+              SystemError*) override {
     const std::string& b = node_->bytes;
     if (offset >= b.size()) {
       *got = 0;
@@ -27,13 +27,13 @@ class MemoryFile : public File {
   }
 
   bool writeAt(uint64_t offset, const void* buffer, size_t n,
-               std::string* err) override {
+               SystemError* err) override {
     if (!writable_) {
-      *err = "Bad file descriptor";
+      *err = {EBADF, "Bad file descriptor"};
       return false;
     }
     if (!fs_->chargeWrite(n)) {
-      *err = "No space left on device";
+      *err = {ENOSPC, "No space left on device"};
       return false;
     }
     std::string& b = node_->bytes;
@@ -42,12 +42,12 @@ class MemoryFile : public File {
     return true;
   }
 
-  bool size(uint64_t* bytes, std::string*) override {
+  bool size(uint64_t* bytes, SystemError*) override {
     *bytes = node_->bytes.size();
     return true;
   }
 
-  bool sync(std::string*) override { return true; }
+  bool sync(SystemError*) override { return true; }
 
  private:
   MemoryFileSystem* fs_;
@@ -195,54 +195,40 @@ std::set<std::string> MemoryFileSystem::fileNames() const {
 }
 
 std::unique_ptr<File> MemoryFileSystem::open(const std::string& path,
-                                             OpenMode mode, std::string* err) {
-  int code = 0;
-  return openWithCode(path, mode, err, &code);
-}
-
-std::unique_ptr<File> MemoryFileSystem::openWithCode(const std::string& path, OpenMode mode,
-                                                     std::string* err, int* code) {
-  *code = 0;
+                                             OpenMode mode, SystemError* err) {
   std::string p = followed(path);
   if (directories_.count(p)) {
-    *code = EISDIR;
-    *err = "Is a directory";
+    *err = {EISDIR, "Is a directory"};
     return nullptr;
   }
   auto it = files_.find(p);
   if (mode == OpenMode::kRead || mode == OpenMode::kReadWrite) {
     if (it == files_.end()) {
-      *code = ENOENT;
-      *err = "No such file or directory";
+      *err = {ENOENT, "No such file or directory"};
       return nullptr;
     }
     if (mode == OpenMode::kReadWrite && it->second->readOnly) {
-      *code = EACCES;
-      *err = "Permission denied";
+      *err = {EACCES, "Permission denied"};
       return nullptr;
     }
     if (it->second->unreadable) {
-      *code = EACCES;
-      *err = "Permission denied";
+      *err = {EACCES, "Permission denied"};
       return nullptr;
     }
     return std::make_unique<MemoryFile>(this, it->second,
                                         mode == OpenMode::kReadWrite);
   }
   if (it != files_.end() && mode == OpenMode::kCreateNew) {
-    *code = EEXIST;
-    *err = "File exists";
+    *err = {EEXIST, "File exists"};
     return nullptr;
   }
   if (!directories_.count(parentOf(p))) {
-    *code = ENOENT;
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return nullptr;
   }
   if (it != files_.end()) {
     if (it->second->readOnly) {
-      *code = EACCES;
-      *err = "Permission denied";
+      *err = {EACCES, "Permission denied"};
       return nullptr;
     }
     it->second->bytes.clear();
@@ -262,10 +248,10 @@ EntryKind MemoryFileSystem::kindOf(const std::string& path) {
 
 bool MemoryFileSystem::listDirectory(const std::string& path,
                                      std::vector<DirEntry>* entries,
-                                     std::string* err) {
+                                     SystemError* err) {
   std::string p = followed(path);
   if (!directories_.count(p)) {
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return false;
   }
   entries->clear();
@@ -280,22 +266,22 @@ bool MemoryFileSystem::listDirectory(const std::string& path,
     if (parentOf(l.first) == p)
       entries->push_back({l.first.substr(l.first.rfind('/') + 1), kindOf(l.first)});
   for (auto& e : *entries)
-    if (e.name.empty()) e.name = "/";
+    if (e.name.empty()) e.name.assign(1, '/');  // g++ 12 warns wrongly on = "/"
   std::sort(entries->begin(), entries->end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return true;
 }
 
-bool MemoryFileSystem::remove(const std::string& path, std::string* err) {
+bool MemoryFileSystem::remove(const std::string& path, SystemError* err) {
   std::string p = plain(path);
   if (links_.erase(p)) return true;
   auto it = files_.find(p);
   if (it != files_.end() && it->second->readOnly) {
-    *err = "Permission denied";
+    *err = {EACCES, "Permission denied"};
     return false;
   }
   if (it == files_.end()) {
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return false;
   }
   files_.erase(it);
@@ -303,24 +289,24 @@ bool MemoryFileSystem::remove(const std::string& path, std::string* err) {
 }
 
 bool MemoryFileSystem::rename(const std::string& from, const std::string& to,
-                              std::string* err) {
+                              SystemError* err) {
   if (failRenames) {
-    *err = "Input/output error";
+    *err = {EIO, "Input/output error"};
     return false;
   }
   std::string f = plain(from), t = plain(to);
   auto target = files_.find(t);
   if (target != files_.end() && target->second->readOnly) {
-    *err = "Permission denied";
+    *err = {EACCES, "Permission denied"};
     return false;
   }
   auto it = files_.find(f);
   if (it == files_.end()) {
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return false;
   }
   if (directories_.count(t) || !directories_.count(parentOf(t))) {
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return false;
   }
   auto node = it->second;
@@ -330,18 +316,22 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to,
   return true;
 }
 
-bool MemoryFileSystem::freeSpace(const std::string& folder, uint64_t* bytes) {
-  if (!directories_.count(followed(folder))) return false;
+bool MemoryFileSystem::freeSpace(const std::string& folder, uint64_t* bytes,
+                                 SystemError* err) {
+  if (!directories_.count(followed(folder))) {
+    *err = {ENOENT, "No such file or directory"};
+    return false;
+  }
   *bytes = freeBytes;
   return true;
 }
 
 bool MemoryFileSystem::copyMode(const std::string& from, const std::string& to,
-                                std::string* err) {
+                                SystemError* err) {
   auto f = files_.find(followed(from));
   auto t = files_.find(followed(to));
   if (f == files_.end() || t == files_.end()) {
-    *err = "No such file or directory";
+    *err = {ENOENT, "No such file or directory"};
     return false;
   }
   t->second->readOnly = f->second->readOnly;
@@ -368,16 +358,16 @@ bool MemoryFileSystem::readLink(const std::string& path, std::string* target) {
   return true;
 }
 
-bool MemoryFileSystem::isReadOnly(const std::string& path, std::string* why) {
+bool MemoryFileSystem::isReadOnly(const std::string& path, SystemError* why) {
   auto it = files_.find(followed(path));
   if (it == files_.end() || !it->second->readOnly) return false;
-  *why = "Permission denied";
+  *why = {EACCES, "Permission denied"};
   return true;
 }
 
-bool MemoryFileSystem::syncFolder(const std::string&, std::string* err) {
+bool MemoryFileSystem::syncFolder(const std::string&, SystemError* err) {
   if (failFolderSync) {
-    *err = "Input/output error";
+    *err = {EIO, "Input/output error"};
     return false;
   }
   ++folderSyncs;

@@ -46,24 +46,23 @@ class MemoryFileSystem : public FileSystem {
   bool failFolderSync = false;
   int folderSyncs = 0;  // folder syncs done so far
 
-  std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
-                                     std::string* err, int* code) override;
   std::unique_ptr<File> open(const std::string& path, OpenMode mode,
-                             std::string* err) override;
+                             SystemError* err) override;
   EntryKind kindOf(const std::string& path) override;
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                     std::string* err) override;
-  bool remove(const std::string& path, std::string* err) override;
+                     SystemError* err) override;
+  bool remove(const std::string& path, SystemError* err) override;
   bool rename(const std::string& from, const std::string& to,
-              std::string* err) override;
-  bool freeSpace(const std::string& folder, uint64_t* bytes) override;
+              SystemError* err) override;
+  bool freeSpace(const std::string& folder, uint64_t* bytes,
+                 SystemError* err) override;
   bool copyMode(const std::string& from, const std::string& to,
-                std::string* err) override;
+                SystemError* err) override;
   bool sameFile(const std::string& a, const std::string& b) override;
   bool realPath(const std::string& path, std::string* real) override;
   bool readLink(const std::string& path, std::string* target) override;
-  bool isReadOnly(const std::string& path, std::string* why) override;
-  bool syncFolder(const std::string& folder, std::string* err) override;
+  bool isReadOnly(const std::string& path, SystemError* why) override;
+  bool syncFolder(const std::string& folder, SystemError* err) override;
   void holdTemporary(const std::string& path) override;
   void releaseTemporary(const std::string& path) override;
 

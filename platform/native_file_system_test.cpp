@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,11 +67,11 @@ TEST_F(NativeFileSystemTest, ReplacesAWholeFileAndLeavesNothingBehind) {
   Host host(files_, console_, drives_);
   write("Pcb/Main.Idx", "old");
   ReplacementFile out(host);
-  std::string err;
-  ASSERT_TRUE(out.begin("c:\\PCB\\MAIN.IDX", &err)) << err;
-  ASSERT_TRUE(out.file().writeAt(0, "new bytes\r\n", 11, &err)) << err;
+  SystemError err;
+  ASSERT_TRUE(out.begin("c:\\PCB\\MAIN.IDX", &err)) << err.text;
+  ASSERT_TRUE(out.file().writeAt(0, "new bytes\r\n", 11, &err)) << err.text;
   EXPECT_EQ("old", read("Pcb/Main.Idx"));  // untouched until the commit
-  ASSERT_TRUE(out.commit(&err)) << err;
+  ASSERT_TRUE(out.commit(&err)) << err.text;
   EXPECT_EQ("new bytes\r\n", read("Pcb/Main.Idx"));
   EXPECT_EQ(1u, entriesIn("Pcb"));
 
@@ -78,17 +79,17 @@ TEST_F(NativeFileSystemTest, ReplacesAWholeFileAndLeavesNothingBehind) {
   {
     std::unique_ptr<File> held =
         openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kReadWrite, &err);
-    ASSERT_TRUE(held) << err;
+    ASSERT_TRUE(held) << err.text;
     ReplacementFile again(host);
-    ASSERT_TRUE(again.begin("C:\\PCB\\MAIN.IDX", &err)) << err;
-    ASSERT_TRUE(again.file().writeAt(0, "new bytes\r\n", 11, &err)) << err;
-    ASSERT_TRUE(again.commit(&err)) << err;
+    ASSERT_TRUE(again.begin("C:\\PCB\\MAIN.IDX", &err)) << err.text;
+    ASSERT_TRUE(again.file().writeAt(0, "new bytes\r\n", 11, &err)) << err.text;
+    ASSERT_TRUE(again.commit(&err)) << err.text;
   }
 
   // An abandoned one removes its temporary file and keeps the old one.
   {
     ReplacementFile dropped(host);
-    ASSERT_TRUE(dropped.begin("C:\\PCB\\MAIN.IDX", &err)) << err;
+    ASSERT_TRUE(dropped.begin("C:\\PCB\\MAIN.IDX", &err)) << err.text;
     EXPECT_EQ(2u, entriesIn("Pcb"));
   }
   EXPECT_EQ(1u, entriesIn("Pcb"));
@@ -102,12 +103,12 @@ TEST_F(NativeFileSystemTest, NamesSearchesSpaceAndReasons) {
   fs::create_directories(root_ / "Pcb" / "SUB.IDX");
 
   std::unique_ptr<File> f;
-  std::string err;
+  SystemError err;
   f = openFile(host, "C:/pcb/main.idx", OpenMode::kRead, &err);
-  ASSERT_TRUE(f) << err;
+  ASSERT_TRUE(f) << err.text;
   char buffer[8];
   size_t got = 0;
-  ASSERT_TRUE(f->readAt(1, buffer, sizeof buffer, &got, &err)) << err;
+  ASSERT_TRUE(f->readAt(1, buffer, sizeof buffer, &got, &err)) << err.text;
   EXPECT_EQ("bc", std::string(buffer, got));
   f.reset();
 
@@ -119,13 +120,16 @@ TEST_F(NativeFileSystemTest, NamesSearchesSpaceAndReasons) {
   EXPECT_TRUE(sameFile(host, "C:\\PCB\\NEW.IDX", "C:\\PCB\\NEW.IDX"));
   EXPECT_FALSE(sameFile(host, "C:\\PCB\\MAIN.IDX", "C:\\PCB\\DLPATH.LST"));
 
-  // Failures in the same words on every host.
+  // Failures in the same words and numbers on every host.
   EXPECT_FALSE(openFile(host, "C:\\PCB\\NONE.IDX", OpenMode::kRead, &err));
-  EXPECT_EQ("No such file or directory", err);
+  EXPECT_EQ("No such file or directory", err.text);
+  EXPECT_EQ(ENOENT, err.code);
   EXPECT_FALSE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kCreateNew, &err));
-  EXPECT_EQ("File exists", err);
+  EXPECT_EQ("File exists", err.text);
+  EXPECT_EQ(EEXIST, err.code);
   EXPECT_FALSE(openFile(host, "C:\\PCB\\SUB.IDX", OpenMode::kRead, &err));
-  EXPECT_EQ("Is a directory", err);
+  EXPECT_EQ("Is a directory", err.text);
+  EXPECT_EQ(EISDIR, err.code);
 }
 
 #ifdef _WIN32
@@ -135,27 +139,27 @@ TEST_F(NativeFileSystemTest, ReadOnlyAttributeKeepsTheFile) {
   std::wstring wide = (root_ / "Pcb" / "Main.Idx").wstring();
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
 
-  std::string err;
+  SystemError err;
   EXPECT_TRUE(files_.isReadOnly((root_ / "Pcb" / "Main.Idx").string(), &err));
   EXPECT_FALSE(files_.isReadOnly((root_ / "Pcb").string(), &err));
   ReplacementFile out(host);
   EXPECT_FALSE(out.begin("C:\\PCB\\MAIN.IDX", &err));
-  EXPECT_EQ("Permission denied", err);
+  EXPECT_EQ("Permission denied", err.text);
   // Made read-only while the new file is written: still kept.
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
-  ASSERT_TRUE(out.begin("C:\\PCB\\MAIN.IDX", &err)) << err;
-  ASSERT_TRUE(out.file().writeAt(0, "new", 3, &err)) << err;
+  ASSERT_TRUE(out.begin("C:\\PCB\\MAIN.IDX", &err)) << err.text;
+  ASSERT_TRUE(out.file().writeAt(0, "new", 3, &err)) << err.text;
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(out.commit(&err));
-  EXPECT_EQ("Permission denied", err);
+  EXPECT_EQ("Permission denied", err.text);
   out.abandon();
   EXPECT_FALSE(deleteFile(host, "C:\\PCB\\MAIN.IDX", &err));
   EXPECT_FALSE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kReadWrite, &err));
   EXPECT_FALSE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kCreate, &err));
-  EXPECT_EQ("Permission denied", err);
+  EXPECT_EQ("Permission denied", err.text);
   EXPECT_FALSE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kCreateNew, &err));
-  EXPECT_EQ("File exists", err);
-  EXPECT_TRUE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kRead, &err)) << err;
+  EXPECT_EQ("File exists", err.text);
+  EXPECT_TRUE(openFile(host, "C:\\PCB\\MAIN.IDX", OpenMode::kRead, &err)) << err.text;
   EXPECT_EQ("old", read("Pcb/Main.Idx"));
   EXPECT_EQ(1u, entriesIn("Pcb"));
 }
@@ -215,9 +219,9 @@ TEST_F(NativeFileSystemTest, NamesReachTheDiskInUtf16) {
   Host host(files_, console_, drives_);
   fs::path pcb = root_ / "Pcb";
   std::ofstream(pcb / L"\u00C4rger.txt", std::ios::binary) << "a";
-  std::string err;
-  EXPECT_TRUE(openFile(host, "C:\\PCB\\\x8Erger.txt", OpenMode::kRead, &err)) << err;
-  EXPECT_TRUE(openFile(host, "C:\\PCB\\\xC3\x84rger.txt", OpenMode::kRead, &err)) << err;
+  SystemError err;
+  EXPECT_TRUE(openFile(host, "C:\\PCB\\\x8Erger.txt", OpenMode::kRead, &err)) << err.text;
+  EXPECT_TRUE(openFile(host, "C:\\PCB\\\xC3\x84rger.txt", OpenMode::kRead, &err)) << err.text;
   std::vector<std::string> expected = {"\xC3\x84RGER.TXT"};
   EXPECT_EQ(expected, findFiles(host, "C:\\PCB\\*.TXT"));
 
@@ -226,7 +230,25 @@ TEST_F(NativeFileSystemTest, NamesReachTheDiskInUtf16) {
   std::ofstream(root_ / L"B\u00FCcher" / L"\u00C4rger.txt", std::ios::binary) << "b";
   Host books(files_, console_,
              parseDriveMap(("D=" + root_.string() + "\\B\xC3\xBC" "cher").c_str()));
-  EXPECT_TRUE(openFile(books, "D:\\\x8Erger.txt", OpenMode::kRead, &err)) << err;
+  EXPECT_TRUE(openFile(books, "D:\\\x8Erger.txt", OpenMode::kRead, &err)) << err.text;
+}
+#else
+// A device that takes part of a write, is interrupted, and then takes
+// nothing more: the write ends as a full disk instead of spinning.
+TEST(PosixWriteTest, AWriteThatMovesNothingIsAFullDisk) {
+  static int calls;
+  calls = 0;
+  PositionedWrite device = [](int, const void*, size_t n, off_t) -> ssize_t {
+    switch (calls++) {
+      case 0: return static_cast<ssize_t>(n / 2);
+      case 1: errno = EINTR; return -1;
+      default: return 0;
+    }
+  };
+  SystemError err;
+  EXPECT_FALSE(writeAllAt(-1, 0, "0123456789", 10, &err, device));
+  EXPECT_EQ(ENOSPC, err.code);
+  EXPECT_EQ(3, calls);
 }
 #endif
 

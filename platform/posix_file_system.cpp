@@ -18,7 +18,7 @@
 namespace vorla {
 namespace {
 
-std::string reason(int error) { return strerror(error); }
+SystemError reason(int error) { return {error, strerror(error)}; }
 
 class PosixFile : public File {
  public:
@@ -26,7 +26,7 @@ class PosixFile : public File {
   ~PosixFile() override { ::close(fd_); }
 
   bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
-              std::string* err) override {
+              SystemError* err) override {
     size_t done = 0;
     char* out = static_cast<char*>(buffer);
     while (done < n) {
@@ -46,23 +46,11 @@ class PosixFile : public File {
   }
 
   bool writeAt(uint64_t offset, const void* buffer, size_t n,
-               std::string* err) override {
-    size_t done = 0;
-    const char* in = static_cast<const char*>(buffer);
-    while (done < n) {
-      ssize_t w = ::pwrite(fd_, in + done, n - done,
-                           static_cast<off_t>(offset + done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        *err = reason(errno);
-        return false;
-      }
-      done += static_cast<size_t>(w);
-    }
-    return true;
+               SystemError* err) override {
+    return writeAllAt(fd_, offset, buffer, n, err);
   }
 
-  bool size(uint64_t* bytes, std::string* err) override {
+  bool size(uint64_t* bytes, SystemError* err) override {
     struct stat st;
     if (::fstat(fd_, &st) != 0) {
       *err = reason(errno);
@@ -72,7 +60,7 @@ class PosixFile : public File {
     return true;
   }
 
-  bool sync(std::string* err) override {
+  bool sync(SystemError* err) override {
     if (::fsync(fd_) != 0) {
       *err = reason(errno);
       return false;
@@ -88,12 +76,12 @@ class PosixFile : public File {
 // attribute was; one this user may not write is treated the same.
 // Opening follows a link; removing or renaming over a name acts on the
 // link itself.
-bool readOnlyFile(const std::string& path, std::string* why, bool followLink) {
+bool readOnlyFile(const std::string& path, SystemError* why, bool followLink) {
   struct stat st;
   int r = followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
   if (r != 0 || !S_ISREG(st.st_mode)) return false;
   if ((st.st_mode & 0222) == 0) {
-    *why = "Permission denied";
+    *why = {EACCES, "Permission denied"};
     return true;
   }
   if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
@@ -105,15 +93,30 @@ bool readOnlyFile(const std::string& path, std::string* why, bool followLink) {
 
 }  // namespace
 
-std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
-                                            OpenMode mode, std::string* err) {
-  int code = 0;
-  return openWithCode(path, mode, err, &code);
+bool writeAllAt(int fd, uint64_t offset, const void* buffer, size_t n,
+                SystemError* err, PositionedWrite write) {
+  size_t done = 0;
+  const char* in = static_cast<const char*>(buffer);
+  while (done < n) {
+    ssize_t w = write(fd, in + done, n - done, static_cast<off_t>(offset + done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      *err = reason(errno);
+      return false;
+    }
+    // A write that moves nothing and reports nothing would be tried for
+    // ever; the device is as good as full.
+    if (w == 0) {
+      *err = reason(ENOSPC);
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
 }
 
-std::unique_ptr<File> PosixFileSystem::openWithCode(const std::string& path, OpenMode mode,
-                                                    std::string* err, int* code) {
-  *code = 0;
+std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
+                                            OpenMode mode, SystemError* err) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead: flags |= O_RDONLY; break;
@@ -121,21 +124,16 @@ std::unique_ptr<File> PosixFileSystem::openWithCode(const std::string& path, Ope
     case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case OpenMode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
-  if (mode != OpenMode::kRead && readOnlyFile(path, err, true)) {
-    *code = EACCES;
-    return nullptr;
-  }
+  if (mode != OpenMode::kRead && readOnlyFile(path, err, true)) return nullptr;
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
-    *code = errno;
     *err = reason(errno);
     return nullptr;
   }
   // A folder opens fine read-only on POSIX; to a DOS tool it is no file.
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *code = S_ISDIR(st.st_mode) ? EISDIR : 0;
-    *err = S_ISDIR(st.st_mode) ? reason(EISDIR) : "not a regular file";
+    *err = S_ISDIR(st.st_mode) ? reason(EISDIR) : SystemError{0, "not a regular file"};
     ::close(fd);
     return nullptr;
   }
@@ -162,7 +160,7 @@ EntryKind kindOfMode(mode_t mode) {
 
 bool PosixFileSystem::listDirectory(const std::string& path,
                                     std::vector<DirEntry>* entries,
-                                    std::string* err) {
+                                    SystemError* err) {
   DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
   if (!dir) {
     *err = reason(errno);
@@ -206,7 +204,7 @@ bool PosixFileSystem::fileId(const std::string& path, FileId* id) {
   return true;
 }
 
-bool PosixFileSystem::remove(const std::string& path, std::string* err) {
+bool PosixFileSystem::remove(const std::string& path, SystemError* err) {
   if (readOnlyFile(path, err, false)) return false;
   if (::unlink(path.c_str()) != 0) {
     *err = reason(errno);
@@ -216,7 +214,7 @@ bool PosixFileSystem::remove(const std::string& path, std::string* err) {
 }
 
 bool PosixFileSystem::rename(const std::string& from, const std::string& to,
-                             std::string* err) {
+                             SystemError* err) {
   if (readOnlyFile(to, err, false)) return false;
   if (::rename(from.c_str(), to.c_str()) != 0) {
     *err = reason(errno);
@@ -225,15 +223,19 @@ bool PosixFileSystem::rename(const std::string& from, const std::string& to,
   return true;
 }
 
-bool PosixFileSystem::freeSpace(const std::string& folder, uint64_t* bytes) {
+bool PosixFileSystem::freeSpace(const std::string& folder, uint64_t* bytes,
+                                SystemError* err) {
   struct statvfs vfs;
-  if (::statvfs(folder.empty() ? "." : folder.c_str(), &vfs) != 0) return false;
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &vfs) != 0) {
+    *err = reason(errno);
+    return false;
+  }
   *bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   return true;
 }
 
 bool PosixFileSystem::copyMode(const std::string& from, const std::string& to,
-                               std::string* err) {
+                               SystemError* err) {
   struct stat st;
   if (::stat(from.c_str(), &st) != 0) {
     *err = reason(errno);
@@ -272,11 +274,11 @@ bool PosixFileSystem::readLink(const std::string& path, std::string* target) {
   return true;
 }
 
-bool PosixFileSystem::isReadOnly(const std::string& path, std::string* why) {
+bool PosixFileSystem::isReadOnly(const std::string& path, SystemError* why) {
   return readOnlyFile(path, why, true);
 }
 
-bool PosixFileSystem::syncFolder(const std::string& folder, std::string* err) {
+bool PosixFileSystem::syncFolder(const std::string& folder, SystemError* err) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     *err = reason(errno);

@@ -2,31 +2,40 @@
 #ifndef VORLA_PLATFORM_POSIX_FILE_SYSTEM_H_
 #define VORLA_PLATFORM_POSIX_FILE_SYSTEM_H_
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include "platform/file_system.h"
 
 namespace vorla {
 
+// n bytes written at offset, again after a short write or EINTR; a write
+// that moves nothing fails with ENOSPC. `write` has pwrite's shape, so a
+// test can stand in for the device.
+using PositionedWrite = ssize_t (*)(int fd, const void* buffer, size_t n, off_t offset);
+bool writeAllAt(int fd, uint64_t offset, const void* buffer, size_t n,
+                SystemError* err, PositionedWrite write = ::pwrite);
+
 class PosixFileSystem : public FileSystem {
  public:
-  std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
-                                     std::string* err, int* code) override;
   std::unique_ptr<File> open(const std::string& path, OpenMode mode,
-                             std::string* err) override;
+                             SystemError* err) override;
   EntryKind kindOf(const std::string& path) override;
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                     std::string* err) override;
+                     SystemError* err) override;
   bool fileId(const std::string& path, FileId* id) override;
-  bool remove(const std::string& path, std::string* err) override;
+  bool remove(const std::string& path, SystemError* err) override;
   bool rename(const std::string& from, const std::string& to,
-              std::string* err) override;
-  bool freeSpace(const std::string& folder, uint64_t* bytes) override;
+              SystemError* err) override;
+  bool freeSpace(const std::string& folder, uint64_t* bytes,
+                 SystemError* err) override;
   bool copyMode(const std::string& from, const std::string& to,
-                std::string* err) override;
+                SystemError* err) override;
   bool sameFile(const std::string& a, const std::string& b) override;
   bool realPath(const std::string& path, std::string* real) override;
   bool readLink(const std::string& path, std::string* target) override;
-  bool isReadOnly(const std::string& path, std::string* why) override;
-  bool syncFolder(const std::string& folder, std::string* err) override;
+  bool isReadOnly(const std::string& path, SystemError* why) override;
+  bool syncFolder(const std::string& folder, SystemError* err) override;
   void holdTemporary(const std::string& path) override;
   void releaseTemporary(const std::string& path) override;
 };

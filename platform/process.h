@@ -19,6 +19,11 @@ std::string workingFolder();
 std::string absoluteHostPath(const std::string& path);
 // Tells apart the temporary files of processes that run at the same time.
 unsigned long processId();
+// Runs `hook` when the process ends normally (after main, or at exit()).
+void atProcessExit(void (*hook)());
+// Writes `why` on standard error and ends the process at once, as a
+// failed assertion does: for a state that must never go on.
+[[noreturn]] void abortWithMessage(const char* why);
 
 }  // namespace vorla
 

@@ -35,7 +35,34 @@ void installOnce() {
   }
 }
 
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+                                 SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction gOldActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+void (*volatile gRestore)() = nullptr;
+
+void onFatalSignal(int sig) {
+  if (gRestore) gRestore();
+  removeTemporaryFiles();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
 }  // namespace
+
+void catchFatalSignals(void (*restore)()) {
+  gRestore = restore;
+  for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(kFatalSignals[i], &action, &gOldActions[i]);
+  }
+}
+
+void releaseFatalSignals() {
+  for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
+    ::sigaction(kFatalSignals[i], &gOldActions[i], nullptr);
+}
 
 void holdTemporaryFile(const std::string& path) {
   if (path.empty() || path.size() >= kPathMax) return;

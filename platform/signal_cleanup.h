@@ -17,6 +17,14 @@ void releaseTemporaryFile(const std::string& path);
 // lets the signal end the process.
 void removeTemporaryFiles();
 
+// For a process that must put something right before a signal ends it
+// (the editor gives the terminal back): SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGABRT, SIGSEGV, SIGBUS and SIGFPE run `restore` (it must be safe in a
+// signal handler), remove the held files, and end the process as the
+// signal would have. releaseFatalSignals() puts the earlier handlers back.
+void catchFatalSignals(void (*restore)());
+void releaseFatalSignals();
+
 }  // namespace vorla
 
 #endif  // VORLA_PLATFORM_SIGNAL_CLEANUP_H_

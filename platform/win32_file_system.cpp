@@ -51,34 +51,53 @@ std::string wideToHostPath(const std::wstring& path) {
   return bytes;
 }
 
-std::string win32Reason(unsigned long error) {
+int win32Code(unsigned long error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
     case ERROR_INVALID_DRIVE:
-      return "No such file or directory";
+      return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
-      return "Permission denied";
+      return EACCES;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      return "File exists";
+      return EEXIST;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return "No space left on device";
+      return ENOSPC;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-      return "Cannot allocate memory";
+      return ENOMEM;
     case ERROR_DIRECTORY:
-      return "Not a directory";
+      return ENOTDIR;
     case ERROR_DIR_NOT_EMPTY:
-      return "Directory not empty";
+      return ENOTEMPTY;
     case ERROR_NOT_SAME_DEVICE:
-      return "Invalid cross-device link";
+      return EXDEV;
+  }
+  return 0;
+}
+
+SystemError win32Error(unsigned long error) {
+  return {win32Code(error), win32Reason(error)};
+}
+
+// The texts of the POSIX build for the codes both hosts know.
+std::string win32Reason(unsigned long error) {
+  switch (win32Code(error)) {
+    case ENOENT: return "No such file or directory";
+    case EACCES: return "Permission denied";
+    case EEXIST: return "File exists";
+    case ENOSPC: return "No space left on device";
+    case ENOMEM: return "Cannot allocate memory";
+    case ENOTDIR: return "Not a directory";
+    case ENOTEMPTY: return "Directory not empty";
+    case EXDEV: return "Invalid cross-device link";
   }
   wchar_t* text = nullptr;
   DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -96,7 +115,7 @@ std::string win32Reason(unsigned long error) {
 
 namespace {
 
-std::string lastReason() { return win32Reason(GetLastError()); }
+SystemError lastError() { return win32Error(GetLastError()); }
 
 OVERLAPPED at(uint64_t offset) {
   OVERLAPPED o = {};
@@ -114,7 +133,7 @@ class Win32File : public File {
   ~Win32File() override { CloseHandle(handle_); }
 
   bool readAt(uint64_t offset, void* buffer, size_t n, size_t* got,
-              std::string* err) override {
+              SystemError* err) override {
     size_t done = 0;
     char* out = static_cast<char*>(buffer);
     while (done < n) {
@@ -125,7 +144,7 @@ class Win32File : public File {
         DWORD error = GetLastError();
         if (error == ERROR_HANDLE_EOF) break;
         *got = done;
-        *err = win32Reason(error);
+        *err = win32Error(error);
         return false;
       }
       if (r == 0) break;
@@ -136,7 +155,7 @@ class Win32File : public File {
   }
 
   bool writeAt(uint64_t offset, const void* buffer, size_t n,
-               std::string* err) override {
+               SystemError* err) override {
     size_t done = 0;
     const char* in = static_cast<const char*>(buffer);
     while (done < n) {
@@ -144,11 +163,11 @@ class Win32File : public File {
       DWORD want = static_cast<DWORD>(n - done < kChunk ? n - done : kChunk);
       DWORD w = 0;
       if (!WriteFile(handle_, in + done, want, &w, &o)) {
-        *err = lastReason();
+        *err = lastError();
         return false;
       }
       if (w == 0) {
-        *err = win32Reason(ERROR_DISK_FULL);
+        *err = win32Error(ERROR_DISK_FULL);
         return false;
       }
       done += w;
@@ -156,19 +175,19 @@ class Win32File : public File {
     return true;
   }
 
-  bool size(uint64_t* bytes, std::string* err) override {
+  bool size(uint64_t* bytes, SystemError* err) override {
     LARGE_INTEGER s;
     if (!GetFileSizeEx(handle_, &s)) {
-      *err = lastReason();
+      *err = lastError();
       return false;
     }
     *bytes = static_cast<uint64_t>(s.QuadPart);
     return true;
   }
 
-  bool sync(std::string* err) override {
+  bool sync(SystemError* err) override {
     if (!FlushFileBuffers(handle_)) {
-      *err = lastReason();
+      *err = lastError();
       return false;
     }
     return true;
@@ -184,26 +203,19 @@ DWORD attributesOf(const std::string& path) {
 
 // Windows itself refuses to delete or rename over a read-only file, but
 // not every layer that emulates it does (wine run as root): ask first.
-bool readOnly(const std::string& path, std::string* err) {
+bool readOnly(const std::string& path, SystemError* err) {
   DWORD attributes = attributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES ||
       !(attributes & FILE_ATTRIBUTE_READONLY))
     return false;
-  *err = win32Reason(ERROR_ACCESS_DENIED);
+  *err = win32Error(ERROR_ACCESS_DENIED);
   return true;
 }
 
 }  // namespace
 
 std::unique_ptr<File> Win32FileSystem::open(const std::string& path,
-                                            OpenMode mode, std::string* err) {
-  int code = 0;
-  return openWithCode(path, mode, err, &code);
-}
-
-std::unique_ptr<File> Win32FileSystem::openWithCode(const std::string& path, OpenMode mode,
-                                                    std::string* err, int* code) {
-  *code = 0;
+                                            OpenMode mode, SystemError* err) {
   DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
   switch (mode) {
     case OpenMode::kRead: break;
@@ -225,21 +237,21 @@ std::unique_ptr<File> Win32FileSystem::openWithCode(const std::string& path, Ope
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
-    // The temporary-name loop tries the next name on this code alone.
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) *code = EEXIST;
+    *err = win32Error(GetLastError());
     DWORD attributes = attributesOf(path);
     if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY))
-      *err = "Is a directory";
-    else
-      *err = win32Reason(error);
+        (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      // A name taken by a folder is still taken: the temporary-name loop
+      // goes on to the next name on EEXIST, as on POSIX.
+      err->text = "Is a directory";
+      if (err->code != EEXIST) err->code = EISDIR;
+    }
     return nullptr;
   }
   // A device (CON, NUL, a port) is no file to a tool.
   if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
-    *err = "not a regular file";
+    *err = {0, "not a regular file"};
     return nullptr;
   }
   return std::make_unique<Win32File>(h);
@@ -255,7 +267,7 @@ EntryKind Win32FileSystem::kindOf(const std::string& path) {
 
 bool Win32FileSystem::listDirectory(const std::string& path,
                                     std::vector<DirEntry>* entries,
-                                    std::string* err) {
+                                    SystemError* err) {
   std::wstring pattern = hostPathToWide(path.empty() ? "." : path);
   if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
@@ -267,7 +279,7 @@ bool Win32FileSystem::listDirectory(const std::string& path,
   if (h == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return true;  // an empty drive root
-    *err = win32Reason(error);
+    *err = win32Error(error);
     return false;
   }
   do {
@@ -283,24 +295,24 @@ bool Win32FileSystem::listDirectory(const std::string& path,
   DWORD error = GetLastError();
   FindClose(h);
   if (error != ERROR_NO_MORE_FILES) {
-    *err = win32Reason(error);
+    *err = win32Error(error);
     return false;
   }
   return true;
 }
 
-bool Win32FileSystem::remove(const std::string& path, std::string* err) {
+bool Win32FileSystem::remove(const std::string& path, SystemError* err) {
   // The read-only attribute keeps the file, as it did on DOS.
   if (readOnly(path, err)) return false;
   if (!DeleteFileW(hostPathToWide(path).c_str())) {
-    *err = lastReason();
+    *err = lastError();
     return false;
   }
   return true;
 }
 
 bool Win32FileSystem::rename(const std::string& from, const std::string& to,
-                             std::string* err) {
+                             SystemError* err) {
   if (readOnly(to, err)) return false;
   std::wstring source = hostPathToWide(from), target = hostPathToWide(to);
   // WRITE_THROUGH: the call returns once the new name is on the disk.
@@ -323,32 +335,35 @@ bool Win32FileSystem::rename(const std::string& from, const std::string& to,
       MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     }
   }
-  *err = win32Reason(error);
+  *err = win32Error(error);
   return false;
 }
 
-bool Win32FileSystem::freeSpace(const std::string& folder, uint64_t* bytes) {
+bool Win32FileSystem::freeSpace(const std::string& folder, uint64_t* bytes,
+                                SystemError* err) {
   ULARGE_INTEGER available;
   std::wstring wide = hostPathToWide(folder.empty() ? "." : folder);
-  if (!GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr))
+  if (!GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr)) {
+    *err = lastError();
     return false;
+  }
   *bytes = available.QuadPart;
   return true;
 }
 
 bool Win32FileSystem::copyMode(const std::string& from, const std::string& to,
-                               std::string* err) {
+                               SystemError* err) {
   // The replaced file's hidden, system and archive bits; read-only cannot
   // carry over, since a read-only file is never replaced.
   DWORD attributes = attributesOf(from);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    *err = lastReason();
+    *err = lastError();
     return false;
   }
   attributes &= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
   if (!SetFileAttributesW(hostPathToWide(to).c_str(),
                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
-    *err = lastReason();
+    *err = lastError();
     return false;
   }
   return true;
@@ -403,12 +418,12 @@ bool Win32FileSystem::realPath(const std::string& path, std::string* real) {
   return true;
 }
 
-bool Win32FileSystem::isReadOnly(const std::string& path, std::string* why) {
+bool Win32FileSystem::isReadOnly(const std::string& path, SystemError* why) {
   // The attribute on a folder means something else to Windows.
   return kindOf(path) == EntryKind::kFile && readOnly(path, why);
 }
 
-bool Win32FileSystem::syncFolder(const std::string&, std::string*) {
+bool Win32FileSystem::syncFolder(const std::string&, SystemError*) {
   // Windows has no flush of a folder: MOVEFILE_WRITE_THROUGH in rename()
   // already returns only once the new name is on the disk.
   return true;

@@ -12,26 +12,25 @@ namespace vorla {
 
 class Win32FileSystem : public FileSystem {
  public:
-  std::unique_ptr<File> openWithCode(const std::string& path, OpenMode mode,
-                                     std::string* err, int* code) override;
   std::unique_ptr<File> open(const std::string& path, OpenMode mode,
-                             std::string* err) override;
+                             SystemError* err) override;
   EntryKind kindOf(const std::string& path) override;
   bool listDirectory(const std::string& path, std::vector<DirEntry>* entries,
-                     std::string* err) override;
-  bool remove(const std::string& path, std::string* err) override;
+                     SystemError* err) override;
+  bool remove(const std::string& path, SystemError* err) override;
   bool rename(const std::string& from, const std::string& to,
-              std::string* err) override;
-  bool freeSpace(const std::string& folder, uint64_t* bytes) override;
+              SystemError* err) override;
+  bool freeSpace(const std::string& folder, uint64_t* bytes,
+                 SystemError* err) override;
   bool copyMode(const std::string& from, const std::string& to,
-                std::string* err) override;
+                SystemError* err) override;
   bool sameFile(const std::string& a, const std::string& b) override;
   // "Z:/BBS/PCB/MAIN.IDX": forward slashes, so that it compares with the
   // POSIX form dos_files.cpp expects; a drive's root is "Z:", as "/" is
   // the empty prefix of every absolute POSIX path.
   bool realPath(const std::string& path, std::string* real) override;
-  bool isReadOnly(const std::string& path, std::string* why) override;
-  bool syncFolder(const std::string& folder, std::string* err) override;
+  bool isReadOnly(const std::string& path, SystemError* why) override;
+  bool syncFolder(const std::string& folder, SystemError* err) override;
   void holdTemporary(const std::string& path) override;
   void releaseTemporary(const std::string& path) override;
 };
@@ -41,10 +40,13 @@ class Win32FileSystem : public FileSystem {
 void removeHeldTemporaryFiles();
 
 // The conversions of host paths, and the system's reason for an error code
-// in the words the POSIX build uses where one fits.
+// in the words and errno numbers the POSIX build uses where one fits (0 for
+// a code with no counterpart).
 std::wstring hostPathToWide(const std::string& path);
 std::string wideToHostPath(const std::wstring& path);
 std::string win32Reason(unsigned long error);
+int win32Code(unsigned long error);
+SystemError win32Error(unsigned long error);
 
 }  // namespace vorla
 

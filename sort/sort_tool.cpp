@@ -27,7 +27,7 @@ constexpr size_t kCopyChunk = 1 << 16;
 // Header and records in one read.
 Failure readFront(File& index, const std::string& name, uint8_t* front, size_t size) {
   size_t got = 0;
-  std::string err;
+  SystemError err;
   if (!index.readAt(0, front, size, &got, &err)) return Failure::of("read", name, err);
   if (got != size) return Failure::of("read", name, "file ended early");
   return Failure::none();
@@ -38,23 +38,24 @@ Failure readFront(File& index, const std::string& name, uint8_t* front, size_t s
 // replaces the index only once all of it is written. The records are
 // encoded back over the bytes they were read from, and header and records
 // go out in one write.
-Failure writeSorted(Host& host, const std::string& name, File& index,
+Failure writeSorted(Host& host, const ResolvedName& resolved, File& index,
                     const IndexInfo& info, uint8_t* front,
                     const FileEntry* records, uint32_t count) {
-  std::string err;
+  const std::string& name = resolved.name;
+  SystemError err;
   ReplacementFile out(host);
-  if (!out.begin(name, &err)) return Failure::of("write", name, err);
+  if (!out.begin(resolved, &err)) return Failure::of("write", name, err);
   for (uint32_t k = 0; k < count; ++k) encodeFileEntry(records[k], front + recordOffset(k));
   const uint64_t frontSize = pathTableOffset(count);
   if (!out.file().writeAt(0, front, static_cast<size_t>(frontSize), &err))
-    return Failure::of("write", name, err.empty() ? "write error" : err);
+    return Failure::of("write", name, err.text.empty() ? SystemError{0, "write error"} : err);
   BufferedWriter writer(out.file(), frontSize);
   std::vector<uint8_t> chunk(kCopyChunk);
   for (uint64_t at = pathTableOffset(count); at < info.fileLength && writer.ok();) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), info.fileLength - at));
     size_t got = 0;
     if (!index.readAt(at, chunk.data(), want, &got, &err) || got == 0)
-      return Failure::of("read", name, err.empty() ? "file ended early" : err);
+      return Failure::of("read", name, err.text.empty() ? SystemError{0, "file ended early"} : err);
     writer.write(chunk.data(), got);
     at += got;
   }
@@ -72,12 +73,13 @@ int runSort(Host& host, const std::string& tail) {
   auto [line, quiet] = startTool(host, kSortTool, tail);
   std::string indexName;
   if (!takeIndexName(line, &indexName)) return showHelp(host, kSortTool);
-  if (Failure f = findInput(host, indexName); f.failed()) return reportFailure(host, kSortTool, f);
+  ResolvedName resolved = resolveDosName(host, indexName);
+  if (Failure f = findInput(host, resolved); f.failed()) return reportFailure(host, kSortTool, f);
 
   // Opened for writing too, although only read: an index the sysop made
   // read-only is refused, not replaced behind its back.
-  std::string err;
-  std::unique_ptr<File> index = openFile(host, indexName, OpenMode::kReadWrite, &err);
+  SystemError err;
+  std::unique_ptr<File> index = openFile(host, resolved, OpenMode::kReadWrite, &err);
   IndexSlot slot;
   slot.fileName = indexName;
   if (!index || !readIndexInfo(*index, &slot.info, &err))
@@ -106,7 +108,7 @@ int runSort(Host& host, const std::string& tail) {
     host.print("  Sorting Index...");
     sortRecords(records.get(), records.get() + count);
     host.print("  Writing File...");
-    failure = writeSorted(host, indexName, *index, slot.info, front.get(),
+    failure = writeSorted(host, resolved, *index, slot.info, front.get(),
                           records.get(), count);
   }
   if (failure.failed()) {
