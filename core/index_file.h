@@ -78,6 +78,7 @@ class IndexWriter {
   bool begin(const std::string& name, std::string* err);
   void addRecord(const FileEntry& entry);
   void addPath(const PathEntry& path);
+  void addPaths(const PathEntry* paths, size_t count);  // in one write
   bool finish(const IndexHeader& header, std::string* err);
   void abandon();
 

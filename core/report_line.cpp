@@ -45,6 +45,12 @@ void appendReportLine(std::string& out, std::string_view label,
   appendEntryLine(out, fileNumber, name, pathText, label);
 }
 
+char* putReportLine(char* out, std::string_view label, uint32_t fileNumber,
+                    const PackedName& name, std::string_view pathText) {
+  static_assert(kReportLineRoom == kEntryLineFixedSize + kPathEntrySize);
+  return putEntryLine(out, fileNumber, name, pathText, label);
+}
+
 bool readLabelledLine(std::string_view line, ReportLineFields* fields) {
   if (line.size() < static_cast<size_t>(kReportColonColumn) ||
       line[kReportColonColumn - 1] != ':')

@@ -80,12 +80,9 @@ size_t putCount6(char* out, uint32_t value) {
 
 }  // namespace
 
-void appendEntryLine(std::string& out, uint32_t fileNumber,
-                     const PackedName& name, std::string_view pathText,
-                     std::string_view prefix) {
-  // The whole line in one piece: 14 + 31 + a path of at most 64.
-  char line[112];
-  char* p = line;
+char* putEntryLine(char* out, uint32_t fileNumber, const PackedName& name,
+                   std::string_view pathText, std::string_view prefix) {
+  char* p = out;
   if (!prefix.empty()) {
     size_t n = std::min<size_t>(prefix.size(), 12);
     memcpy(p, prefix.data(), n);
@@ -106,15 +103,24 @@ void appendEntryLine(std::string& out, uint32_t fileNumber,
   memcpy(p + 12, name.data() + 8, 3);
   memcpy(p + 15, " in path ", 9);
   p += 24;
-  size_t used = static_cast<size_t>(p - line);
-  if (pathText.size() > sizeof line - used) {
-    out.append(line, used);
+  // An empty view may hold a null pointer, which memcpy must not get.
+  if (!pathText.empty()) memcpy(p, pathText.data(), pathText.size());
+  return p + pathText.size();
+}
+
+void appendEntryLine(std::string& out, uint32_t fileNumber,
+                     const PackedName& name, std::string_view pathText,
+                     std::string_view prefix) {
+  // The whole line in one piece when its path is one of an index.
+  char line[kEntryLineFixedSize + kPathEntrySize];
+  if (pathText.size() > kPathEntrySize) {
+    char* end = putEntryLine(line, fileNumber, name, {}, prefix);
+    out.append(line, static_cast<size_t>(end - line));
     out.append(pathText);
     return;
   }
-  // An empty view may hold a null pointer, which memcpy must not get.
-  if (!pathText.empty()) memcpy(p, pathText.data(), pathText.size());
-  out.append(line, used + pathText.size());
+  char* end = putEntryLine(line, fileNumber, name, pathText, prefix);
+  out.append(line, static_cast<size_t>(end - line));
 }
 
 void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,

@@ -42,6 +42,13 @@ void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,
 void appendEntryLine(std::string& out, uint32_t fileNumber,
                      const PackedName& name, std::string_view pathText,
                      std::string_view prefix = {});
+// The most an entry line takes besides its path text: prefix, ": " and the
+// fields between.
+constexpr size_t kEntryLineFixedSize = 14 + 31;
+// The same line written at `out`, which has room for kEntryLineFixedSize
+// and the path text; returns where the line ends.
+char* putEntryLine(char* out, uint32_t fileNumber, const PackedName& name,
+                   std::string_view pathText, std::string_view prefix = {});
 
 }  // namespace vorla
 

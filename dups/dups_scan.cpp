@@ -1,33 +1,50 @@
 #include "dups/dups_scan.h"
 
+#include <cstring>
+#include <memory>
+
 #include "core/close_match.h"
 #include "core/report_line.h"
 
 namespace vorla {
 namespace {
 
-// Report lines built by direct copies into one reused buffer.
+// Report lines built in place in one 64 KB buffer that goes to standard
+// output whole: a line is copied once, from its fields to the buffer.
 class ReportPrinter {
  public:
   ReportPrinter(Host& host, const DupsSettings& settings)
-      : host_(host), settings_(settings) {
-    line_.reserve(160);
-  }
+      : host_(host), kill_(settings.kill),
+        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+  ~ReportPrinter() { flush(); }
   void print(std::string_view label, uint32_t fileNumber,
-             const FileEntry& record, const IndexSlot& slot) {
-    if (settings_.kill) return;  // kill blocks take the place of report lines
-    const PathEntry* path = pathFor(slot.paths, record.pathNumber);
-    line_.clear();
-    appendReportLine(line_, label, fileNumber, record.name,
-                     path ? pathView(*path) : std::string_view());
-    line_ += "\r\n";
-    host_.printLines(line_);
+             const FileEntry& record, const DupsIndex& index) {
+    if (kill_) return;  // kill blocks take the place of report lines
+    makeRoom(kReportLineRoom + 2);
+    char* end = putReportLine(buffer_.get() + used_, label, fileNumber, record.name,
+                              index.paths.text(record.pathNumber));
+    memcpy(end, "\r\n", 2);
+    used_ = static_cast<size_t>(end + 2 - buffer_.get());
+  }
+  void blankLine() {
+    makeRoom(2);
+    memcpy(buffer_.get() + used_, "\r\n", 2);
+    used_ += 2;
+  }
+  void flush() {
+    if (used_ > 0) host_.printLines(std::string_view(buffer_.get(), used_));
+    used_ = 0;
   }
 
  private:
+  static constexpr size_t kBufferSize = 1 << 16;
+  void makeRoom(size_t n) {
+    if (used_ + n > kBufferSize) flush();
+  }
   Host& host_;
-  const DupsSettings& settings_;
-  std::string line_;
+  bool kill_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };
 
 Failure readFailure(const IndexSlot& slot, const std::string& error) {
@@ -62,12 +79,12 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
     noteGroup(common, letterIndex(current.name[0]));
     if (haveFirst && namesMatch(settings, current.name, first.name)) {
       if (pending != 0) {
-        host.endLine();
-        report.print({}, pending, first, slot);
+        report.blankLine();
+        report.print({}, pending, first, index1);
         writeCommon(common, first);
         pending = 0;
       }
-      report.print({}, u, current, slot);
+      report.print({}, u, current, index1);
       writeCommon(common, current);
     } else {
       pending = u;
@@ -108,11 +125,11 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
       if (haveFirst && namesMatch(settings, current.name, first.name)) {
         // A duplicate inside index 1: reported, not searched in index 2.
         if (pending != 0) {
-          if (!settings.kill) host.endLine();
-          report.print(label1, pending, first, slot1);
+          if (!settings.kill) report.blankLine();
+          report.print(label1, pending, first, index1);
           pending = 0;
         }
-        report.print(label1, f + 1, current, slot1);
+        report.print(label1, f + 1, current, index1);
         continue;
       }
       pending = f + 1;
@@ -122,12 +139,13 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
       for (size_t k = k0; k < group2.size(); ++k) {
         const FileEntry& other = group2[k];
         if (namesMatch(settings, current.name, other.name)) {
-          if (!found && !settings.kill) host.endLine();
+          if (!found && !settings.kill) report.blankLine();
           found = true;
           report.print(label2,
-                      first2 + static_cast<uint32_t>(k) + 1, other, slot2);
+                      first2 + static_cast<uint32_t>(k) + 1, other, index2);
           if (settings.kill &&
-              killStep(host, settings.killMode, slot1, current, slot2, other) ==
+              killStep(host, settings.killMode, index1.paths.text(current.pathNumber), current,
+                       index2.paths.text(other.pathNumber), other) ==
                   KillOutcome::kStop)
             return Failure::none();
           writeCommon(common, other);
@@ -139,7 +157,7 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
         }
       }
       if (found) {
-        report.print(label1, pending, current, slot1);
+        report.print(label1, pending, current, index1);
         pending = 0;
       }
     }

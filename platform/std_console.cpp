@@ -84,8 +84,20 @@ StdConsole::StdConsole() = default;
 StdConsole::~StdConsole() { flushOut(); }
 
 void StdConsole::writeOut(std::string_view bytes) {
-  pending_.append(bytes);
-  if (pending_.size() >= (1u << 16)) flushOut();
+  constexpr size_t kBlock = 1u << 16;
+  if (pending_.size() + bytes.size() < kBlock) {
+    pending_.append(bytes);
+    return;
+  }
+  flushOut();
+  // A block of many lines (a tool's own buffer) goes out as it is, not
+  // copied into this one first.
+  if (bytes.size() < kBlock / 2) {
+    pending_.append(bytes);
+  } else if (!writeAll(1, bytes) && outputOk_) {
+    outputOk_ = false;
+    outputError_ = strerror(errno);
+  }
 }
 
 void StdConsole::writeErr(std::string_view bytes) {
