@@ -3,7 +3,7 @@
 namespace vorla {
 
 bool PathTexts::read(File& file, const IndexInfo& info, std::string* err) {
-  texts_.clear();
+  texts_.assign(kPathEntrySize, '\0');
   starts_.assign(1, 0);
   if (info.pathCount <= 0) return true;
   const auto kept = static_cast<uint32_t>(std::min<int32_t>(info.pathCount, kMaxPathCount));
@@ -18,8 +18,10 @@ bool PathTexts::read(File& file, const IndexInfo& info, std::string* err) {
 }
 
 void PathTexts::add(const PathEntry& path) {
+  texts_.resize(starts_.back());
   texts_.append(pathView(path));
   starts_.push_back(static_cast<uint32_t>(texts_.size()));
+  texts_.append(kPathEntrySize, '\0');
 }
 
 }  // namespace vorla

@@ -22,15 +22,18 @@ class PathTexts {
   bool read(File& file, const IndexInfo& info, std::string* err);
   void add(const PathEntry& path);
   // The text of a path number; empty when the number names no path.
+  // kPathEntrySize bytes from the text's start are always readable, so a
+  // line may copy a path by a copy of fixed length.
   std::string_view text(uint16_t pathNumber) const {
-    if (!namesPath(pathNumber, starts_.size() - 1)) return {};
+    if (!namesPath(pathNumber, starts_.size() - 1)) return std::string_view(texts_.data(), 0);
     return std::string_view(texts_).substr(starts_[pathNumber],
                                            starts_[pathNumber + 1u] - starts_[pathNumber]);
   }
   size_t size() const { return starts_.size() - 1; }
 
  private:
-  std::string texts_;
+  // The texts, then kPathEntrySize NUL bytes.
+  std::string texts_ = std::string(kPathEntrySize, '\0');
   std::vector<uint32_t> starts_ = {0};  // path k is texts_[starts_[k], starts_[k + 1])
 };
 

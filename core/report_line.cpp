@@ -18,6 +18,8 @@ static_assert(kLabelledNameColumn + kReportNameWidth + kInPathText.size() ==
               kLabelledPathColumn);
 static_assert(kPlainNameColumn + kReportNameWidth + kInPathText.size() ==
               kPlainPathColumn);
+// The entry line's room for the text before its path.
+static_assert(kEntryLineFixedSize == kLabelledPathColumn - 1);
 // The number is at most 6 characters, so the name's column is never passed.
 static_assert(kLabelledNumberColumn + 6 <= kLabelledNameColumn - 3);
 static_assert(kPlainNumberColumn + 6 <= kPlainNameColumn - 3);
@@ -43,12 +45,6 @@ void appendReportLine(std::string& out, std::string_view label,
   // The shared entry line has this layout (the static_asserts above and
   // the tests hold the two together).
   appendEntryLine(out, fileNumber, name, pathText, label);
-}
-
-char* putReportLine(char* out, std::string_view label, uint32_t fileNumber,
-                    const PackedName& name, std::string_view pathText) {
-  static_assert(kReportLineRoom == kEntryLineFixedSize + kPathEntrySize);
-  return putEntryLine(out, fileNumber, name, pathText, label);
 }
 
 bool readLabelledLine(std::string_view line, ReportLineFields* fields) {

@@ -42,11 +42,6 @@ std::string reportLine(const std::string& label, uint32_t fileNumber,
 void appendReportLine(std::string& out, std::string_view label,
                       uint32_t fileNumber, const PackedName& name,
                       std::string_view pathText);
-// The line written at `out`, which has room for kReportLineRoom bytes when
-// the path is one of an index; returns where the line ends.
-constexpr size_t kReportLineRoom = kReportLabelWidth + 2 + 31 + kPathEntrySize;
-char* putReportLine(char* out, std::string_view label, uint32_t fileNumber,
-                    const PackedName& name, std::string_view pathText);
 
 // The fields of a labelled line, each without trailing blanks and NUL
 // bytes; false when column 13 is not a colon.

@@ -108,6 +108,29 @@ char* putEntryLine(char* out, uint32_t fileNumber, const PackedName& name,
   return p + pathText.size();
 }
 
+EntryLineWriter::EntryLineWriter(std::string_view prefix) {
+  PackedName blank;
+  blank.fill(' ');
+  char* end = putEntryLine(head_, 0, blank, {}, prefix);
+  headSize_ = static_cast<size_t>(end - head_);
+}
+
+char* EntryLineWriter::put(char* out, uint32_t fileNumber, const PackedName& name,
+                           const char* path, size_t pathLength) const {
+  // The number's zone, the name and the extension sit at fixed offsets
+  // from the end of the head: "File # nnnnnn is NNNNNNNN.EEE in path ".
+  memcpy(out, head_, kEntryLineFixedSize);
+  char* fields = out + headSize_ - 38;
+  putCount6(fields + 7, fileNumber);
+  memcpy(fields + 17, name.data(), 8);
+  memcpy(fields + 26, name.data() + 8, 3);
+  char* end = out + headSize_;
+  memcpy(end, path, kPathEntrySize);
+  end += pathLength;
+  memcpy(end, "\r\n", 2);
+  return end + 2;
+}
+
 void appendEntryLine(std::string& out, uint32_t fileNumber,
                      const PackedName& name, std::string_view pathText,
                      std::string_view prefix) {

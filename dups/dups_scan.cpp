@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/close_match.h"
-#include "core/report_line.h"
+#include "core/summary.h"
 
 namespace vorla {
 namespace {
@@ -17,14 +17,14 @@ class ReportPrinter {
       : host_(host), kill_(settings.kill),
         buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   ~ReportPrinter() { flush(); }
-  void print(std::string_view label, uint32_t fileNumber,
-             const FileEntry& record, const DupsIndex& index) {
+  void print(const EntryLineWriter& form, uint32_t fileNumber, const FileEntry& record,
+             const DupsIndex& index) {
     if (kill_) return;  // kill blocks take the place of report lines
-    makeRoom(kReportLineRoom + 2);
-    char* end = putReportLine(buffer_.get() + used_, label, fileNumber, record.name,
-                              index.paths.text(record.pathNumber));
-    memcpy(end, "\r\n", 2);
-    used_ = static_cast<size_t>(end + 2 - buffer_.get());
+    makeRoom(kEntryLineRoom);
+    std::string_view path = index.paths.text(record.pathNumber);
+    char* end = form.put(buffer_.get() + used_, fileNumber, record.name, path.data(),
+                         path.size());
+    used_ = static_cast<size_t>(end - buffer_.get());
   }
   void blankLine() {
     makeRoom(2);
@@ -69,6 +69,7 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
                         const DupsIndex& index1, CommonIndex& common) {
   const IndexSlot& slot = index1.slot;
   ReportPrinter report(host, settings);
+  const EntryLineWriter plain({});
   RecordReader reader(*index1.file, 0);
   // No group-first entry before the first record: nothing matches it.
   bool haveFirst = false;
@@ -80,11 +81,11 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
     if (haveFirst && namesMatch(settings, current.name, first.name)) {
       if (pending != 0) {
         report.blankLine();
-        report.print({}, pending, first, index1);
+        report.print(plain, pending, first, index1);
         writeCommon(common, first);
         pending = 0;
       }
-      report.print({}, u, current, index1);
+      report.print(plain, u, current, index1);
       writeCommon(common, current);
     } else {
       pending = u;
@@ -101,8 +102,8 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
                           CommonIndex& common) {
   const IndexSlot& slot1 = index1.slot;
   const IndexSlot& slot2 = index2.slot;
-  const std::string& label1 = slot1.fileName;
-  const std::string& label2 = slot2.fileName;
+  const EntryLineWriter label1(slot1.fileName);
+  const EntryLineWriter label2(slot2.fileName);
   bool haveFirst = false;  // the group-first entry carries over groups
   FileEntry first;
   std::vector<FileEntry> group2;
