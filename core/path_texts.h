@@ -20,7 +20,6 @@ class PathTexts {
   // Reads the path table of the open index; false when the file cannot be
   // read.
   bool read(File& file, const IndexInfo& info, std::string* err);
-  void add(const PathEntry& path);
   // The text of a path number; empty when the number names no path.
   // kPathEntrySize bytes from the text's start are always readable, so a
   // line may copy a path by a copy of fixed length.

@@ -78,6 +78,31 @@ size_t putCount6(char* out, uint32_t value) {
   return text.size();
 }
 
+// The seven columns of a file number's zone: the number as putCount6
+// gives it and blanks, written by copies of fixed length.
+void putNumberZone(char* out, uint32_t value) {
+  if (value >= 100000) {
+    memcpy(out, "       ", 7);
+    putCount6(out, value);
+    return;
+  }
+  // Right-aligned at the middle of `digits`, then taken from its first
+  // digit with the blanks after it.
+  char digits[16];
+  memcpy(digits + 8, "        ", 8);
+  size_t length;
+  if (value < 1000) {
+    memcpy(digits + 5, kThreeDigits.data() + 3 * value, 3);
+    length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+  } else {
+    memcpy(digits + 1, kThreeDigits.data() + 3 * (value / 1000), 3);
+    digits[4] = ',';
+    memcpy(digits + 5, kThreeDigits.data() + 3 * (value % 1000), 3);
+    length = value >= 10000 ? 6 : 5;
+  }
+  memcpy(out, digits + 8 - length, 7);
+}
+
 }  // namespace
 
 char* putEntryLine(char* out, uint32_t fileNumber, const PackedName& name,
@@ -121,11 +146,12 @@ char* EntryLineWriter::put(char* out, uint32_t fileNumber, const PackedName& nam
   // from the end of the head: "File # nnnnnn is NNNNNNNN.EEE in path ".
   memcpy(out, head_, kEntryLineFixedSize);
   char* fields = out + headSize_ - 38;
-  putCount6(fields + 7, fileNumber);
+  putNumberZone(fields + 7, fileNumber);
   memcpy(fields + 17, name.data(), 8);
   memcpy(fields + 26, name.data() + 8, 3);
   char* end = out + headSize_;
-  memcpy(end, path, kPathEntrySize);
+  // Four copies of 16 bytes, which compilers keep inline.
+  for (size_t at = 0; at < kPathEntrySize; at += 16) memcpy(end + at, path + at, 16);
   end += pathLength;
   memcpy(end, "\r\n", 2);
   return end + 2;

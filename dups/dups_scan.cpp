@@ -58,11 +58,30 @@ void groupRange(const LetterBounds& bounds, int g, uint32_t* first,
   *count = bounds[g + 1] > bounds[g] ? bounds[g + 1] - bounds[g] : 0;
 }
 
+// Names compared as their 11 bytes, by two loads each.
+bool sameName(const PackedName& a, const PackedName& b) {
+  uint64_t x, y;
+  uint32_t p, q;  // bytes 7 to 10
+  memcpy(&x, a.data(), 8);
+  memcpy(&y, b.data(), 8);
+  memcpy(&p, a.data() + 7, 4);
+  memcpy(&q, b.data() + 7, 4);
+  return x == y && p == q;
+}
+
+bool nameLess(const PackedName& a, const PackedName& b) {
+  uint64_t x = bigEndian64(a.data()), y = bigEndian64(b.data());
+  if (x != y) return x < y;
+  uint32_t p = uint32_t{a[8]} << 16 | uint32_t{a[9]} << 8 | a[10];
+  uint32_t q = uint32_t{b[8]} << 16 | uint32_t{b[9]} << 8 | b[10];
+  return p < q;
+}
+
 }  // namespace
 
 bool namesMatch(const DupsSettings& settings, const PackedName& x,
                 const PackedName& y) {
-  return settings.closeMatch ? isCloseMatch(x, y) : x == y;
+  return settings.closeMatch ? isCloseMatch(x, y) : sameName(x, y);
 }
 
 Failure scanOneIndex(Host& host, const DupsSettings& settings,
@@ -70,30 +89,37 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
   const IndexSlot& slot = index1.slot;
   ReportPrinter report(host, settings);
   const EntryLineWriter plain({});
-  RecordReader reader(*index1.file, 0);
   // No group-first entry before the first record: nothing matches it.
   bool haveFirst = false;
   FileEntry first;
   uint32_t pending = 1;
-  FileEntry current;
-  for (uint32_t u = 1; u <= slot.info.header.count && reader.next(&current); ++u) {
-    noteGroup(common, letterIndex(current.name[0]));
-    if (haveFirst && namesMatch(settings, current.name, first.name)) {
-      if (pending != 0) {
-        report.blankLine();
-        report.print(plain, pending, first, index1);
-        writeCommon(common, first);
-        pending = 0;
-      }
-      report.print(plain, u, current, index1);
-      writeCommon(common, current);
-    } else {
-      pending = u;
-      first = current;
-      haveFirst = true;
-    }
-  }
-  if (!reader.ok()) return readFailure(slot, reader.error());
+  uint32_t u = 1;
+  std::string err;
+  bool read = readRecordPieces(
+      *index1.file, 0, slot.info.header.count,
+      [&](const uint8_t* records, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k, ++u) {
+          FileEntry current = decodeFileEntry(records + size_t{kFileEntrySize} * k);
+          noteGroup(common, letterIndex(current.name[0]));
+          if (haveFirst && namesMatch(settings, current.name, first.name)) {
+            if (pending != 0) {
+              report.blankLine();
+              report.print(plain, pending, first, index1);
+              writeCommon(common, first);
+              pending = 0;
+            }
+            report.print(plain, u, current, index1);
+            writeCommon(common, current);
+          } else {
+            pending = u;
+            first = current;
+            haveFirst = true;
+          }
+        }
+        return true;
+      },
+      &err);
+  if (!read) return readFailure(slot, err);
   return Failure::none();
 }
 
@@ -108,6 +134,7 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
   FileEntry first;
   std::vector<FileEntry> group2;
   ReportPrinter report(host, settings);
+  bool stopped = false;  // Esc at a kill question
 
   for (int g = 0; g < kGroupCount; ++g) {
     noteGroup(common, g);
@@ -120,9 +147,8 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
 
     uint32_t pending = first1 + 1;
     size_t k0 = 0;  // where the search for the next record resumes
-    RecordReader reader(*index1.file, first1);
-    FileEntry current;
-    for (uint32_t f = first1; f < first1 + count1 && reader.next(&current); ++f) {
+    uint32_t f = first1;
+    auto examine = [&](const FileEntry& current) {
       if (haveFirst && namesMatch(settings, current.name, first.name)) {
         // A duplicate inside index 1: reported, not searched in index 2.
         if (pending != 0) {
@@ -131,7 +157,7 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
           pending = 0;
         }
         report.print(label1, f + 1, current, index1);
-        continue;
+        return;
       }
       pending = f + 1;
       first = current;
@@ -147,11 +173,13 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
           if (settings.kill &&
               killStep(host, settings.killMode, index1.paths.text(current.pathNumber), current,
                        index2.paths.text(other.pathNumber), other) ==
-                  KillOutcome::kStop)
-            return Failure::none();
+                  KillOutcome::kStop) {
+            stopped = true;
+            return;
+          }
           writeCommon(common, other);
           k0 = k;
-        } else if (current.name < other.name) {
+        } else if (nameLess(current.name, other.name)) {
           break;
         } else {
           k0 = k;
@@ -161,8 +189,17 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
         report.print(label1, pending, current, index1);
         pending = 0;
       }
-    }
-    if (!reader.ok()) return readFailure(slot1, reader.error());
+    };
+    bool read = readRecordPieces(
+        *index1.file, first1, count1,
+        [&](const uint8_t* records, uint32_t count) {
+          for (uint32_t k = 0; k < count && !stopped; ++k, ++f)
+            examine(decodeFileEntry(records + size_t{kFileEntrySize} * k));
+          return !stopped;
+        },
+        &err);
+    if (stopped) return Failure::none();
+    if (!read) return readFailure(slot1, err);
   }
   return Failure::none();
 }
