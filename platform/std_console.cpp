@@ -85,19 +85,18 @@ StdConsole::~StdConsole() { flushOut(); }
 
 void StdConsole::writeOut(std::string_view bytes) {
   constexpr size_t kBlock = 1u << 16;
-  if (pending_.size() + bytes.size() < kBlock) {
-    pending_.append(bytes);
+  if (bytes.size() >= kBlock / 2) {
+    // A block of many lines (a tool's own buffer) goes out as it is, not
+    // copied into this one first.
+    flushOut();
+    if (!writeAll(1, bytes) && outputOk_) {
+      outputOk_ = false;
+      outputError_ = strerror(errno);
+    }
     return;
   }
-  flushOut();
-  // A block of many lines (a tool's own buffer) goes out as it is, not
-  // copied into this one first.
-  if (bytes.size() < kBlock / 2) {
-    pending_.append(bytes);
-  } else if (!writeAll(1, bytes) && outputOk_) {
-    outputOk_ = false;
-    outputError_ = strerror(errno);
-  }
+  pending_.append(bytes);
+  if (pending_.size() >= kBlock) flushOut();
 }
 
 void StdConsole::writeErr(std::string_view bytes) {
