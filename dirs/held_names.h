@@ -6,8 +6,9 @@
 // names it holds, and strip their lines. On a sound index the answer is the
 // bisection's.
 //
-// The names of every index of the run go into one sorted set, 11 bytes a
-// name, so a file line costs one lookup however many indexes there are.
+// The names of every index of the run go into one hash set, 11 bytes a
+// name and a 4-byte slot for each two names or fewer, so a file line costs
+// one lookup however many indexes there are, and no order is needed.
 #ifndef VORLA_DIRS_HELD_NAMES_H_
 #define VORLA_DIRS_HELD_NAMES_H_
 
@@ -32,8 +33,10 @@ class HeldNames {
   size_t size() const { return names_.size(); }
 
  private:
-  std::vector<PackedName> names_;
-  std::vector<std::vector<PackedName>> runs_;  // each index's, sorted, until seal()
+  std::vector<PackedName> names_;  // every index's until seal(), then each once
+  std::vector<uint32_t> slots_;    // 1 + a name's place in names_, or 0 for none
+  uint64_t mask_ = 0;              // slots_.size() - 1
+  int shift_ = 64;                 // a hash's first slot is its top bits
 };
 
 // Gives the name the extension "IDX" (the result goes to *indexName) and,
