@@ -1,6 +1,7 @@
 #include "core/path_texts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorla {
 
@@ -13,11 +14,17 @@ bool PathTexts::read(File& file, const IndexInfo& info, std::string* err) {
   bool read = readPathPieces(
       file, info,
       [&](const PathEntry* paths, uint32_t count) {
-        for (uint32_t k = 0; k < count && size() < kept; ++k) {
-          texts_.append(reinterpret_cast<const char*>(paths[k].bytes.data()),
-                        pathTextLength(paths[k]));
-          starts_.push_back(static_cast<uint32_t>(texts_.size()));
+        count = std::min<uint32_t>(count, kept - static_cast<uint32_t>(size()));
+        // Room for every path whole, each copied as 64 bytes and cut to
+        // its length; the room left over is given back below.
+        size_t end = texts_.size();
+        texts_.resize(end + size_t{count} * kPathEntrySize);
+        for (uint32_t k = 0; k < count; ++k) {
+          memcpy(texts_.data() + end, paths[k].bytes.data(), kPathEntrySize);
+          end += pathTextLength(paths[k]);
+          starts_.push_back(static_cast<uint32_t>(end));
         }
+        texts_.resize(end);
         return size() < kept;
       },
       err);
