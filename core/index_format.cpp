@@ -64,13 +64,6 @@ void encodeHeader(const IndexHeader& header, uint8_t* bytes) {
     encode16(header.letterStarts[i], bytes + 2 + 2 * i);
 }
 
-FileEntry decodeFileEntry(const uint8_t* bytes) {
-  FileEntry entry;
-  memcpy(entry.name.data(), bytes, kPackedNameSize);
-  entry.pathNumber = pathNumberAt(bytes);
-  return entry;
-}
-
 void encodeFileEntry(const FileEntry& entry, uint8_t* bytes) {
   memcpy(bytes, entry.name.data(), kPackedNameSize);
   encode16(entry.pathNumber, bytes + kPackedNameSize);
