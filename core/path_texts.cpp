@@ -11,6 +11,9 @@ bool PathTexts::read(File& file, const IndexInfo& info, std::string* err) {
   const auto kept =
       static_cast<uint32_t>(std::clamp<int32_t>(info.pathCount, 0, kMaxPathCount));
   starts_.reserve(kept + 1);
+  // Room for the longest texts, of which only the pages written are ever
+  // touched: no growth copies the texts read so far.
+  texts_.reserve(size_t{kept} * kPathEntrySize + kPathEntrySize);
   bool read = readPathPieces(
       file, info,
       [&](const PathEntry* paths, uint32_t count) {

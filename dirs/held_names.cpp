@@ -34,6 +34,9 @@ uint64_t hashOf(const NameWords& w) {
   return (w.head ^ (uint64_t{w.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
 }
 
+// A hash's first slot among n: its top 32 bits scaled to n.
+size_t firstSlot(uint64_t hash, size_t n) { return static_cast<size_t>((hash >> 32) * n >> 32); }
+
 }  // namespace
 
 bool HeldNames::addIndex(File& file, std::string* err) {
@@ -43,9 +46,10 @@ bool HeldNames::addIndex(File& file, std::string* err) {
   return readRecordPieces(
       file, 0, records,
       [&](const uint8_t* stored, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k) {
-          PackedName& name = names_.emplace_back();
-          std::memcpy(name.data(), stored + size_t{kFileEntrySize} * k, kPackedNameSize);
+        for (uint32_t k = 0; k < count; ++k, ++count_) {
+          if (count_ == blocks_.size() * kBlockNames)
+            blocks_.push_back(std::make_unique_for_overwrite<PackedName[]>(kBlockNames));
+          std::memcpy(name(count_).data(), stored + size_t{kFileEntrySize} * k, kPackedNameSize);
         }
         return true;
       },
@@ -53,35 +57,34 @@ bool HeldNames::addIndex(File& file, std::string* err) {
 }
 
 void HeldNames::seal() {
-  // At least two slots a name keeps the probes short.
-  size_t slots = 16;
-  shift_ = 60;
-  while (slots < 2 * names_.size()) slots *= 2, --shift_;
-  slots_.assign(slots, 0);
-  mask_ = slots - 1;
+  // Three slots for each two names keep the probes short.
+  slots_.assign(count_ + count_ / 2 + 16, 0);
+  const size_t n = slots_.size();
   // Each name goes in once; the names kept move down over those dropped.
   size_t kept = 0;
-  for (size_t k = 0; k < names_.size(); ++k) {
-    NameWords w = wordsOf(names_[k]);
-    for (uint64_t at = hashOf(w) >> shift_;; at = (at + 1) & mask_) {
+  for (size_t k = 0; k < count_; ++k) {
+    NameWords w = wordsOf(name(k));
+    for (size_t at = firstSlot(hashOf(w), n);; at = at + 1 == n ? 0 : at + 1) {
       if (slots_[at] == 0) {
-        names_[kept] = names_[k];
+        name(kept) = name(k);
         slots_[at] = static_cast<uint32_t>(++kept);
         break;
       }
-      if (wordsOf(names_[slots_[at] - 1]) == w) break;
+      if (wordsOf(name(slots_[at] - 1)) == w) break;
     }
   }
-  names_.resize(kept);
+  count_ = kept;
+  blocks_.resize((kept + kBlockNames - 1) / kBlockNames);
 }
 
 bool HeldNames::holds(const PackedName& key) const {
-  if (slots_.empty()) return false;
+  const size_t n = slots_.size();
+  if (n == 0) return false;
   NameWords w = wordsOf(key);
-  for (uint64_t at = hashOf(w) >> shift_;; at = (at + 1) & mask_) {
+  for (size_t at = firstSlot(hashOf(w), n);; at = at + 1 == n ? 0 : at + 1) {
     uint32_t slot = slots_[at];
     if (slot == 0) return false;
-    if (wordsOf(names_[slot - 1]) == w) return true;
+    if (wordsOf(name(slot - 1)) == w) return true;
   }
 }
 

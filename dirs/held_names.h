@@ -7,11 +7,15 @@
 // bisection's.
 //
 // The names of every index of the run go into one hash set, 11 bytes a
-// name and a 4-byte slot for each two names or fewer, so a file line costs
-// one lookup however many indexes there are, and no order is needed.
+// name and a 4-byte slot for each two thirds of a name, so a file line
+// costs one lookup however many indexes there are, and no order is needed.
+// The names lie in blocks of a few thousand, so that no growth copies them
+// and no more memory is touched than they fill: a page the process
+// touches costs more than the work on it.
 #ifndef VORLA_DIRS_HELD_NAMES_H_
 #define VORLA_DIRS_HELD_NAMES_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,13 +34,15 @@ class HeldNames {
   void seal();
   bool holds(const PackedName& key) const;
   // Different names held.
-  size_t size() const { return names_.size(); }
+  size_t size() const { return count_; }
 
  private:
-  std::vector<PackedName> names_;  // every index's until seal(), then each once
-  std::vector<uint32_t> slots_;    // 1 + a name's place in names_, or 0 for none
-  uint64_t mask_ = 0;              // slots_.size() - 1
-  int shift_ = 64;                 // a hash's first slot is its top bits
+  static constexpr size_t kBlockNames = 4096;
+  PackedName& name(size_t k) { return blocks_[k / kBlockNames][k % kBlockNames]; }
+  const PackedName& name(size_t k) const { return blocks_[k / kBlockNames][k % kBlockNames]; }
+  std::vector<std::unique_ptr<PackedName[]>> blocks_;
+  size_t count_ = 0;             // every index's names until seal(), then each once
+  std::vector<uint32_t> slots_;  // 1 + a name's number, or 0 for none
 };
 
 // Gives the name the extension "IDX" (the result goes to *indexName) and,
