@@ -90,9 +90,9 @@ size_t pathTextLength(const PathEntry& path) {
   // a path record is NUL padding.
   const __m128i zero = _mm_setzero_si128();
   uint64_t nul = 0;
-  for (int part = 0; part < 4; ++part) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path.bytes.data() + 16 * part));
-    nul |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * part);
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path.bytes.data() + 16 * quarter));
+    nul |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * quarter);
   }
   size_t end = static_cast<size_t>(64 - std::countl_one(nul));
 #else
