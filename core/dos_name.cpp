@@ -33,16 +33,26 @@ bool isDosName(std::string_view name) {
 }
 
 PackedName packDosName(std::string_view name) {
-  std::string text(name.substr(0, 12));
-  text.resize(12, ' ');
-  size_t dot = text.find('.');
-  if (dot != std::string::npos && dot < 8) {
-    text.insert(dot, 8 - dot, ' ');
-    text.resize(12);
+  // The first 12 bytes, blank-padded, by copies of fixed length where the
+  // name is long enough (a listing's file line always is).
+  char text[12];
+  if (name.size() >= sizeof text) {
+    memcpy(text, name.data(), sizeof text);
+  } else {
+    memset(text, ' ', sizeof text);
+    if (!name.empty()) memcpy(text, name.data(), name.size());
   }
-  text.erase(8, 1);
+  const void* dot = memchr(text, '.', sizeof text);
+  size_t at = dot ? static_cast<size_t>(static_cast<const char*>(dot) - text) : sizeof text;
   PackedName packed;
-  std::copy_n(text.begin(), kPackedNameSize, packed.begin());
+  memcpy(packed.data(), text, 8);
+  if (at < 8) {
+    // Blanks from the dot to column 8, the 3 bytes after the dot.
+    memset(packed.data() + at, ' ', 8 - at);
+    memcpy(packed.data() + 8, text + at + 1, 3);
+  } else {
+    memcpy(packed.data() + 8, text + 9, 3);  // byte 9 dropped
+  }
   return packed;
 }
 

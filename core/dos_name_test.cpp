@@ -58,6 +58,9 @@ TEST(DosNameTest, StoredForm) {
       {"FOO.ZIP    12345", "FOO     ZIP"},  // columns past 12 ignored
       {"A.B.C", "A       B.C"},
       {"ABCDEFGHIJ.X", "ABCDEFGHJ.X"},  // column 9 dropped
+      {"ABCDEFGHIJKL", "ABCDEFGHJKL"},  // exactly 12, no dot
+      {"AB.CDEFGHIJK", "AB      CDE"},
+      {"ABCDEFGHIJK.", "ABCDEFGHJK."},
   };
   for (const Case& c : cases) {
     PackedName p = packDosName(c.name);

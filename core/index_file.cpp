@@ -142,6 +142,10 @@ void IndexWriter::addPath(const PathEntry& path) {
   writer_->write(path.bytes.data(), path.bytes.size());
 }
 
+void IndexWriter::addPaths(const PathEntry* paths, size_t count) {
+  if (count > 0) writer_->write(paths, count * sizeof(PathEntry));
+}
+
 void IndexWriter::abandon() {
   // The buffer goes before the file it would flush into.
   if (writer_) writer_->discard();

@@ -79,6 +79,7 @@ class IndexWriter {
   bool begin(const ResolvedName& name, SystemError* err);
   void addRecord(const FileEntry& entry);
   void addPath(const PathEntry& path);
+  void addPaths(const PathEntry* paths, size_t count);  // in one write
   bool finish(const IndexHeader& header, SystemError* err);
   void abandon();
 

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorla {
 
 const char* const kGroupLabels[kGroupCount] = {
@@ -60,13 +64,6 @@ void encodeHeader(const IndexHeader& header, uint8_t* bytes) {
     encode16(header.letterStarts[i], bytes + 2 + 2 * i);
 }
 
-FileEntry decodeFileEntry(const uint8_t* bytes) {
-  FileEntry entry;
-  memcpy(entry.name.data(), bytes, kPackedNameSize);
-  entry.pathNumber = pathNumberAt(bytes);
-  return entry;
-}
-
 void encodeFileEntry(const FileEntry& entry, uint8_t* bytes) {
   memcpy(bytes, entry.name.data(), kPackedNameSize);
   encode16(entry.pathNumber, bytes + kPackedNameSize);
@@ -88,6 +85,17 @@ PackedName packedNameFrom(const std::string& elevenBytes) {
 }
 
 size_t pathTextLength(const PathEntry& path) {
+#if defined(__SSE2__)
+  // The last byte that is not NUL, from one mask of the 64 bytes: most of
+  // a path record is NUL padding.
+  const __m128i zero = _mm_setzero_si128();
+  uint64_t nul = 0;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path.bytes.data() + 16 * quarter));
+    nul |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * quarter);
+  }
+  size_t end = static_cast<size_t>(64 - std::countl_one(nul));
+#else
   size_t end = path.bytes.size();
   // Most of a path record is NUL padding: skip it eight bytes at a time.
   uint64_t word = 0;
@@ -96,6 +104,7 @@ size_t pathTextLength(const PathEntry& path) {
   // once: on a little-endian machine the last byte is the high one.
   if constexpr (std::endian::native == std::endian::little)
     if (end >= 8) end -= static_cast<size_t>(std::countl_zero(word)) / 8;
+#endif
   while (end > 0 && (path.bytes[end - 1] <= 32 || path.bytes[end - 1] == 127))
     --end;
   return end;

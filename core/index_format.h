@@ -93,10 +93,16 @@ IndexHeader headerForRecords(const Records& records) {
 
 IndexHeader decodeHeader(const uint8_t* bytes);  // 54 bytes
 void encodeHeader(const IndexHeader& header, uint8_t* bytes);  // 54 bytes
-FileEntry decodeFileEntry(const uint8_t* bytes);
 // The path number of a stored record, read where it lies.
 inline uint16_t pathNumberAt(const uint8_t* stored) {
   return static_cast<uint16_t>(stored[kPackedNameSize] | stored[kPackedNameSize + 1] << 8);
+}
+// Inline: the scans of whole indexes decode every record.
+inline FileEntry decodeFileEntry(const uint8_t* bytes) {
+  FileEntry entry;
+  memcpy(entry.name.data(), bytes, kPackedNameSize);
+  entry.pathNumber = pathNumberAt(bytes);
+  return entry;
 }
 void encodeFileEntry(const FileEntry& entry, uint8_t* bytes);
 

@@ -18,6 +18,8 @@ static_assert(kLabelledNameColumn + kReportNameWidth + kInPathText.size() ==
               kLabelledPathColumn);
 static_assert(kPlainNameColumn + kReportNameWidth + kInPathText.size() ==
               kPlainPathColumn);
+// The entry line's room for the text before its path.
+static_assert(kEntryLineFixedSize == kLabelledPathColumn - 1);
 // The number is at most 6 characters, so the name's column is never passed.
 static_assert(kLabelledNumberColumn + 6 <= kLabelledNameColumn - 3);
 static_assert(kPlainNumberColumn + 6 <= kPlainNameColumn - 3);

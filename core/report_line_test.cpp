@@ -29,6 +29,8 @@ TEST(ReportLineTest, ColumnsOfLabelledAndPlainLines) {
        "File # 7      is FOO     .TXT in path C:\\FILES\\"},
       {"", 1234, "FOO.TXT", "",
        "File # 1,234  is FOO     .TXT in path "},
+      {"C:\\PCB\\LONGNAME.IDX", 12, "A.B", std::string(kPathEntrySize, 'P'),
+       "C:\\PCB\\LONGN: File # 12     is A       .B   in path " + std::string(kPathEntrySize, 'P')},
   };
   for (const Case& c : cases) {
     std::string line = reportLine(c.label, c.number, packName(c.name), c.path);
@@ -38,6 +40,13 @@ TEST(ReportLineTest, ColumnsOfLabelledAndPlainLines) {
     PathEntry path = pathEntryFrom(c.path);
     printEntryLine(m.host, c.number, packName(c.name), &path, c.label);
     EXPECT_EQ(line + "\r\n", m.console.out);
+    // And from the writer of one label's lines, which reads the path as 64
+    // bytes and keeps only its length's worth.
+    std::string wide = c.path + std::string(kPathEntrySize, 'X');
+    char out[kEntryLineRoom];
+    char* end = EntryLineWriter(c.label).put(out, c.number, packName(c.name), wide.data(),
+                                             c.path.size());
+    EXPECT_EQ(line + "\r\n", std::string(out, end));
   }
 }
 

@@ -78,14 +78,36 @@ size_t putCount6(char* out, uint32_t value) {
   return text.size();
 }
 
+// The seven columns of a file number's zone: the number as putCount6
+// gives it and blanks, written by copies of fixed length.
+void putNumberZone(char* out, uint32_t value) {
+  if (value >= 100000) {
+    memcpy(out, "       ", 7);
+    putCount6(out, value);
+    return;
+  }
+  // Right-aligned at the middle of `digits`, then taken from its first
+  // digit with the blanks after it.
+  char digits[16];
+  memcpy(digits + 8, "        ", 8);
+  size_t length;
+  if (value < 1000) {
+    memcpy(digits + 5, kThreeDigits.data() + 3 * value, 3);
+    length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+  } else {
+    memcpy(digits + 1, kThreeDigits.data() + 3 * (value / 1000), 3);
+    digits[4] = ',';
+    memcpy(digits + 5, kThreeDigits.data() + 3 * (value % 1000), 3);
+    length = value >= 10000 ? 6 : 5;
+  }
+  memcpy(out, digits + 8 - length, 7);
+}
+
 }  // namespace
 
-void appendEntryLine(std::string& out, uint32_t fileNumber,
-                     const PackedName& name, std::string_view pathText,
-                     std::string_view prefix) {
-  // The whole line in one piece: 14 + 31 + a path of at most 64.
-  char line[112];
-  char* p = line;
+char* putEntryLine(char* out, uint32_t fileNumber, const PackedName& name,
+                   std::string_view pathText, std::string_view prefix) {
+  char* p = out;
   if (!prefix.empty()) {
     size_t n = std::min<size_t>(prefix.size(), 12);
     memcpy(p, prefix.data(), n);
@@ -106,15 +128,48 @@ void appendEntryLine(std::string& out, uint32_t fileNumber,
   memcpy(p + 12, name.data() + 8, 3);
   memcpy(p + 15, " in path ", 9);
   p += 24;
-  size_t used = static_cast<size_t>(p - line);
-  if (pathText.size() > sizeof line - used) {
-    out.append(line, used);
+  // An empty view may hold a null pointer, which memcpy must not get.
+  if (!pathText.empty()) memcpy(p, pathText.data(), pathText.size());
+  return p + pathText.size();
+}
+
+EntryLineWriter::EntryLineWriter(std::string_view prefix) {
+  PackedName blank;
+  blank.fill(' ');
+  char* end = putEntryLine(head_, 0, blank, {}, prefix);
+  headSize_ = static_cast<size_t>(end - head_);
+}
+
+char* EntryLineWriter::put(char* out, uint32_t fileNumber, const PackedName& name,
+                           const char* path, size_t pathLength) const {
+  // The number's zone, the name and the extension sit at fixed offsets
+  // from the end of the head: "File # nnnnnn is NNNNNNNN.EEE in path ".
+  memcpy(out, head_, kEntryLineFixedSize);
+  char* fields = out + headSize_ - 38;
+  putNumberZone(fields + 7, fileNumber);
+  memcpy(fields + 17, name.data(), 8);
+  memcpy(fields + 26, name.data() + 8, 3);
+  char* end = out + headSize_;
+  // Four copies of 16 bytes, which compilers keep inline.
+  for (size_t at = 0; at < kPathEntrySize; at += 16) memcpy(end + at, path + at, 16);
+  end += pathLength;
+  memcpy(end, "\r\n", 2);
+  return end + 2;
+}
+
+void appendEntryLine(std::string& out, uint32_t fileNumber,
+                     const PackedName& name, std::string_view pathText,
+                     std::string_view prefix) {
+  // The whole line in one piece when its path is one of an index.
+  char line[kEntryLineFixedSize + kPathEntrySize];
+  if (pathText.size() > kPathEntrySize) {
+    char* end = putEntryLine(line, fileNumber, name, {}, prefix);
+    out.append(line, static_cast<size_t>(end - line));
     out.append(pathText);
     return;
   }
-  // An empty view may hold a null pointer, which memcpy must not get.
-  if (!pathText.empty()) memcpy(p, pathText.data(), pathText.size());
-  out.append(line, used + pathText.size());
+  char* end = putEntryLine(line, fileNumber, name, pathText, prefix);
+  out.append(line, static_cast<size_t>(end - line));
 }
 
 void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,

@@ -42,6 +42,32 @@ void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,
 void appendEntryLine(std::string& out, uint32_t fileNumber,
                      const PackedName& name, std::string_view pathText,
                      std::string_view prefix = {});
+// The most an entry line takes besides its path text: prefix, ": " and the
+// fields between.
+constexpr size_t kEntryLineFixedSize = 14 + 38;
+// The same line written at `out`, which has room for kEntryLineFixedSize
+// and the path text; returns where the line ends.
+char* putEntryLine(char* out, uint32_t fileNumber, const PackedName& name,
+                   std::string_view pathText, std::string_view prefix = {});
+
+// Entry lines of one prefix written in place by copies of fixed length:
+// the text between the fields is laid out once. A line and its CR LF take
+// at most kEntryLineRoom bytes.
+constexpr size_t kEntryLineRoom = kEntryLineFixedSize + kPathEntrySize + 2;
+class EntryLineWriter {
+ public:
+  explicit EntryLineWriter(std::string_view prefix);
+  // Writes the line and its CR LF at `out`, which has room for
+  // kEntryLineRoom bytes, and returns where they end. The path is copied as
+  // kPathEntrySize bytes from `path`, which must all be readable (PathTexts
+  // keeps them so), of which the first `pathLength` count.
+  char* put(char* out, uint32_t fileNumber, const PackedName& name, const char* path,
+            size_t pathLength) const;
+
+ private:
+  char head_[kEntryLineFixedSize];  // the line up to its path, fields blank
+  size_t headSize_;
+};
 
 }  // namespace vorla
 

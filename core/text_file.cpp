@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/command_line.h"
 #include "platform/buffered_io.h"
 #include "platform/dos_files.h"
@@ -28,64 +32,95 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
   return lines;
 }
 
-size_t TextLineReader::nextByte(char c, size_t* cached) {
-  // Each search goes on from the last one's result, so a file that ends
-  // its lines with CR alone (or LF alone) is not searched to the end of
-  // the buffer once a line for the other byte.
-  if (*cached == kUnknown || *cached < pos_) {
-    const void* at = memchr(buffer_.data() + pos_, c, buffer_.size() - pos_);
-    *cached = at ? static_cast<size_t>(static_cast<const char*>(at) - buffer_.data())
-                 : buffer_.size();
+namespace {
+
+constexpr size_t kChunk = 1 << 16;
+// Bytes after the data that a search may read, 16 at a time.
+constexpr size_t kSlack = 16;
+
+// The first CR or LF from p on, or end.
+const char* findLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes a step; the bytes read past `end` lie in the slack.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; p < end; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    if (mask != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(mask)), end);
   }
-  return *cached;
+  return end;
+#else
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+#endif
 }
 
+}  // namespace
+
 bool TextLineReader::refill() {
-  nextCr_ = nextLf_ = kUnknown;
-  constexpr size_t kChunk = 1 << 16;
-  buffer_.erase(0, pos_);
+  // The bytes not yet taken move to the front; a chunk is read after them.
+  size_t kept = size_ - pos_;
+  if (kept + kChunk + kSlack > capacity_) {
+    size_t capacity = std::max(2 * capacity_, kept + kChunk + kSlack);
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (kept > 0) memcpy(bigger.get(), buffer_.get() + pos_, kept);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
+  } else if (kept > 0) {
+    memmove(buffer_.get(), buffer_.get() + pos_, kept);
+  }
   pos_ = 0;
-  size_t kept = buffer_.size();
-  buffer_.resize(kept + kChunk);
+  size_ = kept;
   size_t got = 0;
-  if (!file_.readAt(offset_, buffer_.data() + kept, kChunk, &got, &error_)) {
+  if (!file_.readAt(offset_, buffer_.get() + kept, kChunk, &got, &error_)) {
     failed_ = true;
     if (error_.text.empty()) error_.text = "read error";
-    buffer_.resize(kept);
     end_ = true;
     return false;
   }
   offset_ += got;
-  size_t z = buffer_.find(kCtrlZ, kept);
-  if (z < kept + got) {
-    got = z - kept;
+  if (const void* z = memchr(buffer_.get() + kept, kCtrlZ, got)) {
+    got = static_cast<size_t>(static_cast<const char*>(z) - (buffer_.get() + kept));
     end_ = true;
   }
-  buffer_.resize(kept + got);
+  size_ = kept + got;
   if (got < kChunk) end_ = true;
+  memset(buffer_.get() + size_, 0, kSlack);  // read by searches, never taken
+  return true;
+}
+
+bool TextLineReader::take(std::string_view* line) {
+  const char* data = buffer_.get();
+  size_t i = static_cast<size_t>(findLineEnd(data + pos_, data + size_) - data);
+  if (i < size_) {
+    // A CR at the end of the buffer may be the first half of a CR LF.
+    if (data[i] == '\r' && i + 1 == size_ && !end_) return false;
+    *line = std::string_view(data + pos_, i - pos_);
+    if (data[i] == '\r' && i + 1 < size_ && data[i + 1] == '\n') ++i;
+    pos_ = i + 1;
+    return true;
+  }
+  if (!end_ || pos_ >= size_) return false;
+  *line = std::string_view(data + pos_, size_ - pos_);  // a last line without an end
+  pos_ = size_;
   return true;
 }
 
 bool TextLineReader::next(std::string_view* line) {
   for (;;) {
-    size_t i = std::min(nextByte('\r', &nextCr_), nextByte('\n', &nextLf_));
-    if (i == buffer_.size()) i = std::string::npos;
-    // A CR at the end of the buffer may be the first half of a CR LF.
-    bool undecided = i != std::string::npos && buffer_[i] == '\r' &&
-                     i + 1 == buffer_.size() && !end_;
-    if (i != std::string::npos && !undecided) {
-      *line = std::string_view(buffer_).substr(pos_, i - pos_);
-      if (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ++i;
-      pos_ = i + 1;
-      return true;
-    }
-    if (end_) {
-      if (pos_ >= buffer_.size()) return false;
-      *line = std::string_view(buffer_).substr(pos_);
-      pos_ = buffer_.size();
-      return true;
-    }
-    if (!refill()) return false;
+    if (buffer_ && take(line)) return true;
+    if (end_ || !refill()) return false;
+  }
+}
+
+bool TextLineReader::nextLines(std::vector<std::string_view>* lines) {
+  lines->clear();
+  for (;;) {
+    std::string_view line;
+    while (buffer_ && take(&line)) lines->push_back(line);
+    if (!lines->empty()) return true;
+    if (end_ || !refill()) return false;
   }
 }
 

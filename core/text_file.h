@@ -5,6 +5,7 @@
 #define VORLA_CORE_TEXT_FILE_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,19 +28,22 @@ class TextLineReader {
   // The next line, valid until the next call; false at the end of the data
   // or on a read error (see ok()).
   bool next(std::string_view* line);
+  // Every whole line the buffer holds (at least one), the lines next()
+  // would give one by one, valid until the next call of either. False at
+  // the end of the data or on a read error.
+  bool nextLines(std::vector<std::string_view>* lines);
   bool ok() const { return !failed_; }
   const SystemError& error() const { return error_; }
 
  private:
   bool refill();
-  // Where the next byte c stands at or after pos_ (the buffer's size when
-  // none does), found once and kept until the buffer changes.
-  size_t nextByte(char c, size_t* cached);
-  static constexpr size_t kUnknown = static_cast<size_t>(-1);
-  size_t nextCr_ = kUnknown;
-  size_t nextLf_ = kUnknown;
+  // The next line from the bytes held, without reading; false when they
+  // hold no whole line.
+  bool take(std::string_view* line);
   File& file_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // not zeroed: every byte is read first
+  size_t capacity_ = 0;
+  size_t size_ = 0;
   size_t pos_ = 0;
   uint64_t offset_ = 0;
   bool end_ = false;  // the file or its data (a Ctrl-Z) has ended

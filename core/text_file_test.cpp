@@ -21,7 +21,14 @@ TEST(TextLinesTest, ReaderGivesTheLinesOfSplitTextLines) {
   // Read in 64 KiB pieces: a CR LF, a lone CR and a Ctrl-Z at a piece's
   // edge, and a last line without an end.
   std::string big(65535, 'x');
+  // Lines of every length up to 40 with every kind of end, over several
+  // pieces, so ends fall at every place of a 16-byte search step.
+  std::string mixed;
+  const char* const ends[] = {"\r\n", "\r", "\n", "\n\r"};
+  for (int k = 0; mixed.size() < 200000; ++k)
+    mixed += std::string(static_cast<size_t>(k % 41), static_cast<char>('a' + k % 26)) + ends[k % 4];
   const std::string cases[] = {
+      mixed, mixed.substr(0, 65537),
       "a\r\nb\rc\n\r\nd", "a\r\nb\x1a\r\nignored", "a\n\n", "", "\x1a" "a",
       big + "\r\nnext\r\n", big + "\rnext", big + "\x1a" + "gone",
       big + "x\nlast" + std::string(70000, 'y')};
@@ -37,6 +44,18 @@ TEST(TextLinesTest, ReaderGivesTheLinesOfSplitTextLines) {
     while (reader.next(&line)) lines.emplace_back(line);
     EXPECT_TRUE(reader.ok());
     EXPECT_EQ(splitTextLines(bytes), lines) << bytes.size();
+
+    // The same lines a buffer at a time.
+    std::unique_ptr<File> again = fs.open("/t", OpenMode::kRead, &err);
+    TextLineReader batches(*again);
+    Lines batched;
+    std::vector<std::string_view> some;
+    while (batches.nextLines(&some)) {
+      EXPECT_FALSE(some.empty());
+      batched.insert(batched.end(), some.begin(), some.end());
+    }
+    EXPECT_TRUE(batches.ok());
+    EXPECT_EQ(lines, batched) << bytes.size();
   }
 }
 

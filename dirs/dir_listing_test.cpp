@@ -38,6 +38,13 @@ TEST(DirListingTest, LineKindsInOrder) {
       {"", LineKind::kBlankLine},
       {std::string("  \0  ", 5), LineKind::kBlankLine},
       {"\t", LineKind::kOtherLine},
+      // Blanks and NULs longer than a step of the search, across its edges.
+      {std::string(17, ' ') + std::string("\0\0|", 3), LineKind::kContinuationLine},
+      {std::string(8, ' ') + "|", LineKind::kContinuationLine},
+      {std::string(16, ' ') + "\t|", LineKind::kOtherLine},
+      {std::string(9, ' ') + "x" + std::string(20, ' ') + "|", LineKind::kOtherLine},
+      {std::string(24, '\0'), LineKind::kBlankLine},
+      {std::string(31, ' '), LineKind::kBlankLine},
       {fileLine("RS232TS2"), LineKind::kOtherLine},
       {fileLine("FOO.ZIP", "1-27-94"), LineKind::kOtherLine},
       {fileLine("FOO.ZIP", "1/27/94"), LineKind::kOtherLine},

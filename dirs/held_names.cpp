@@ -1,7 +1,5 @@
 #include "dirs/held_names.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "core/command_line.h"
@@ -13,113 +11,81 @@ namespace vorla {
 
 namespace {
 
-// Byte order, as two numbers taken big end first: the first 8 bytes and
-// the last 3. Building the set spends its time here.
-uint64_t headOf(const PackedName& n) {
-  uint64_t v;
-  std::memcpy(&v, n.data(), sizeof v);
-  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-  return v;
-}
-
-uint32_t tailOf(const PackedName& n) {
-  return uint32_t{n[8]} << 16 | uint32_t{n[9]} << 8 | n[10];
-}
-
-struct NameLess {
-  bool operator()(const PackedName& a, const PackedName& b) const {
-    uint64_t x = headOf(a), y = headOf(b);
-    return x != y ? x < y : tailOf(a) < tailOf(b);
-  }
+// A name as two words, bytes 0 to 7 and bytes 7 to 10: two loads compare
+// or hash it.
+struct NameWords {
+  uint64_t head;
+  uint32_t tail;
 };
 
-struct NameEqual {
-  bool operator()(const PackedName& a, const PackedName& b) const {
-    return headOf(a) == headOf(b) && tailOf(a) == tailOf(b);
-  }
-};
+NameWords wordsOf(const PackedName& n) {
+  NameWords w;
+  std::memcpy(&w.head, n.data(), sizeof w.head);
+  std::memcpy(&w.tail, n.data() + 7, sizeof w.tail);
+  return w;
+}
+
+bool operator==(const NameWords& a, const NameWords& b) {
+  return a.head == b.head && a.tail == b.tail;
+}
+
+// The high bits of a multiplication depend on every byte of the name.
+uint64_t hashOf(const NameWords& w) {
+  return (w.head ^ (uint64_t{w.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+}
+
+// A hash's first slot among n: its top 32 bits scaled to n.
+size_t firstSlot(uint64_t hash, size_t n) { return static_cast<size_t>((hash >> 32) * n >> 32); }
 
 }  // namespace
 
 bool HeldNames::addIndex(File& file, SystemError* err) {
   IndexInfo info;
   if (!readIndexInfo(file, &info, err)) return false;
-  std::vector<PackedName> run(recordsInFile(info));
-  BufferedReader reader(file, recordOffset(0));
-  size_t got = 0;
-  for (uint8_t record[kFileEntrySize]; got < run.size(); ++got) {
-    if (reader.read(record, sizeof record) != sizeof record) break;
-    std::memcpy(run[got].data(), record, kPackedNameSize);
-  }
-  if (!reader.ok()) {
-    *err = reader.error();
-    return false;
-  }
-  run.resize(got);
-  // An index is nearly always in order already: each is a sorted run of
-  // its own, and seal() only merges the runs.
-  if (!std::is_sorted(run.begin(), run.end(), NameLess()))
-    std::sort(run.begin(), run.end(), NameLess());
-  if (!run.empty()) runs_.push_back(std::move(run));
-  return true;
+  uint32_t records = recordsInFile(info);
+  return readRecordPieces(
+      file, 0, records,
+      [&](const uint8_t* stored, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k, ++count_) {
+          if (count_ == blocks_.size() * kBlockNames)
+            blocks_.push_back(std::make_unique_for_overwrite<PackedName[]>(kBlockNames));
+          std::memcpy(name(count_).data(), stored + size_t{kFileEntrySize} * k, kPackedNameSize);
+        }
+        return true;
+      },
+      err);
 }
 
 void HeldNames::seal() {
-  if (!names_.empty()) runs_.push_back(std::move(names_));
-  names_.clear();
-  if (runs_.size() == 1) {
-    names_ = std::move(runs_[0]);
-  } else {
-    size_t total = 0;
-    for (const std::vector<PackedName>& run : runs_) total += run.size();
-    // Room for every name; the pages past those kept are never touched.
-    names_.reserve(total);
-    // The runs merged in one pass through a heap of their fronts, smallest
-    // on top, each front's name held as two numbers; a run goes as soon as
-    // it is used up.
-    struct Front {
-      uint64_t head;
-      uint32_t tail;
-      const PackedName* at;
-      const PackedName* end;
-      size_t run;
-      void load() { head = headOf(*at), tail = tailOf(*at); }
-      bool operator<(const Front& o) const {
-        return head != o.head ? head < o.head : tail < o.tail;
+  // Three slots for each two names keep the probes short.
+  slots_.assign(count_ + count_ / 2 + 16, 0);
+  const size_t n = slots_.size();
+  // Each name goes in once; the names kept move down over those dropped.
+  size_t kept = 0;
+  for (size_t k = 0; k < count_; ++k) {
+    NameWords w = wordsOf(name(k));
+    for (size_t at = firstSlot(hashOf(w), n);; at = at + 1 == n ? 0 : at + 1) {
+      if (slots_[at] == 0) {
+        name(kept) = name(k);
+        slots_[at] = static_cast<uint32_t>(++kept);
+        break;
       }
-    };
-    std::vector<Front> heap;
-    for (size_t r = 0; r < runs_.size(); ++r) {
-      heap.push_back({0, 0, runs_[r].data(), runs_[r].data() + runs_[r].size(), r});
-      heap.back().load();
-    }
-    auto siftDown = [&heap](size_t i) {
-      for (size_t child; (child = 2 * i + 1) < heap.size(); i = child) {
-        if (child + 1 < heap.size() && heap[child + 1] < heap[child]) ++child;
-        if (!(heap[child] < heap[i])) break;
-        std::swap(heap[i], heap[child]);
-      }
-    };
-    for (size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
-    while (!heap.empty()) {
-      Front& top = heap.front();
-      names_.push_back(*top.at);
-      if (++top.at != top.end) {
-        top.load();
-      } else {
-        std::vector<PackedName>().swap(runs_[top.run]);
-        top = heap.back();
-        heap.pop_back();
-      }
-      siftDown(0);
+      if (wordsOf(name(slots_[at] - 1)) == w) break;
     }
   }
-  runs_.clear();
-  names_.erase(std::unique(names_.begin(), names_.end(), NameEqual()), names_.end());
+  count_ = kept;
+  blocks_.resize((kept + kBlockNames - 1) / kBlockNames);
 }
 
 bool HeldNames::holds(const PackedName& key) const {
-  return std::binary_search(names_.begin(), names_.end(), key, NameLess());
+  const size_t n = slots_.size();
+  if (n == 0) return false;
+  NameWords w = wordsOf(key);
+  for (size_t at = firstSlot(hashOf(w), n);; at = at + 1 == n ? 0 : at + 1) {
+    uint32_t slot = slots_[at];
+    if (slot == 0) return false;
+    if (wordsOf(name(slot - 1)) == w) return true;
+  }
 }
 
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,

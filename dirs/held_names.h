@@ -6,11 +6,16 @@
 // names it holds, and strip their lines. On a sound index the answer is the
 // bisection's.
 //
-// The names of every index of the run go into one sorted set, 11 bytes a
-// name, so a file line costs one lookup however many indexes there are.
+// The names of every index of the run go into one hash set, 11 bytes a
+// name and a 4-byte slot for each two thirds of a name, so a file line
+// costs one lookup however many indexes there are, and no order is needed.
+// The names lie in blocks of a few thousand, so that no growth copies them
+// and no more memory is touched than they fill: a page the process
+// touches costs more than the work on it.
 #ifndef VORLA_DIRS_HELD_NAMES_H_
 #define VORLA_DIRS_HELD_NAMES_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,11 +34,15 @@ class HeldNames {
   void seal();
   bool holds(const PackedName& key) const;
   // Different names held.
-  size_t size() const { return names_.size(); }
+  size_t size() const { return count_; }
 
  private:
-  std::vector<PackedName> names_;
-  std::vector<std::vector<PackedName>> runs_;  // each index's, sorted, until seal()
+  static constexpr size_t kBlockNames = 4096;
+  PackedName& name(size_t k) { return blocks_[k / kBlockNames][k % kBlockNames]; }
+  const PackedName& name(size_t k) const { return blocks_[k / kBlockNames][k % kBlockNames]; }
+  std::vector<std::unique_ptr<PackedName[]>> blocks_;
+  size_t count_ = 0;             // every index's names until seal(), then each once
+  std::vector<uint32_t> slots_;  // 1 + a name's number, or 0 for none
 };
 
 // Gives the name the extension "IDX" (the result goes to *indexName) and,

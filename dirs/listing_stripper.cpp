@@ -1,6 +1,7 @@
 #include "dirs/listing_stripper.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/command_line.h"
 #include "core/text_file.h"
@@ -47,10 +48,6 @@ struct PendingFile {
     writer = std::make_unique<BufferedWriter>(file.file(), 0);
     return true;
   }
-  void writeLine(std::string_view line) {
-    writer->write(line.data(), line.size());
-    writer->write("\r\n", 2);
-  }
   bool finish(SystemError* err) {
     if (writer->flush()) return true;
     *err = writer->error();
@@ -59,6 +56,33 @@ struct PendingFile {
   std::string name;
   ReplacementFile file;
   std::unique_ptr<BufferedWriter> writer;
+};
+
+// Lines written with CR LF ends. Lines that follow one another in the
+// listing with a CR LF between them go out as one block of its bytes.
+class LineBlocks {
+ public:
+  explicit LineBlocks(BufferedWriter& to) : to_(to) {}
+  void add(std::string_view line) {
+    if (start_ && line.data() == end_ + 2 && end_[0] == '\r' && end_[1] == '\n') {
+      end_ = line.data() + line.size();
+      return;
+    }
+    flush();
+    start_ = line.data();
+    end_ = start_ + line.size();
+  }
+  void flush() {
+    if (!start_) return;
+    to_.write(start_, static_cast<size_t>(end_ - start_));
+    to_.write("\r\n", 2);
+    start_ = end_ = nullptr;
+  }
+
+ private:
+  BufferedWriter& to_;
+  const char* start_ = nullptr;
+  const char* end_ = nullptr;
 };
 
 // The backup is the listing byte for byte, whatever follows a Ctrl-Z.
@@ -128,12 +152,20 @@ Failure stripListingFile(Host& host, const std::string& name,
     return Failure::of("read", name, err);
   TextLineReader reader(*listing);
   ListingFilter filter;
-  std::string_view line;
-  while (reader.next(&line)) {
-    if (filter.keeps(line, held))
-      kept->writeLine(line);
-    else if (missing)
-      missing->writeLine(line);
+  std::vector<std::string_view> lines;
+  LineBlocks keptLines(*kept->writer);
+  std::optional<LineBlocks> missingLines;
+  if (missing) missingLines.emplace(*missing->writer);
+  while (reader.nextLines(&lines)) {
+    for (std::string_view line : lines) {
+      if (filter.keeps(line, held))
+        keptLines.add(line);
+      else if (missingLines)
+        missingLines->add(line);
+    }
+    // The lines are the reader's until its next call.
+    keptLines.flush();
+    if (missingLines) missingLines->flush();
   }
   if (!reader.ok()) return Failure::of("read", name, reader.error());
   for (Step& step : steps) {

@@ -106,6 +106,31 @@ TEST(StripListingTest, RandomBytesLoseNoLine) {
   }
 }
 
+// The file is stripped in blocks of the lines that follow one another, a
+// buffer at a time: the same lines as the whole listing split in memory,
+// whatever their ends and wherever the buffer's edges fall.
+TEST(StripListingTest, FileStrippedAsInMemory) {
+  HeldNames indexes = indexesOf(mainIndex());
+  const std::string pieces[] = {fileLine("HELD.ZIP", "x"), fileLine("GONE.ZIP", "y"), kMore,
+                                "", "Area", std::string(" \0| odd", 7)};
+  const char* const ends[] = {"\r\n", "\r\n", "\r", "\n", "\n\r"};
+  uint32_t seed = 5;
+  auto next = [&seed] { return seed = seed * 1103515245 + 12345, seed >> 16; };
+  for (int round = 0; round < 8; ++round) {
+    std::string bytes;
+    while (bytes.size() < 150000) bytes += pieces[next() % 6] + ends[next() % 5];
+    if (round % 2) bytes += pieces[0];  // a last line without an end
+    testing::MemoryHost m;
+    m.fs.addFile("pcb/files.dir", bytes);
+    StripOptions options;
+    options.writeMissing = true;
+    ASSERT_FALSE(stripListingFile(m.host, "PCB\\FILES.DIR", options, indexes).failed());
+    StrippedListing expected = stripListing(bytes, indexes);
+    EXPECT_EQ(expected.kept, m.fs.contents("pcb/files.dir")) << round;
+    EXPECT_EQ(expected.missing, m.fs.contents("pcb/FILES.DEL")) << round;
+  }
+}
+
 class StripFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

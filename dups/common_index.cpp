@@ -32,21 +32,60 @@ void writeCommon(CommonIndex& common, const FileEntry& record) {
   ++common.written;
 }
 
-bool finishCommon(CommonIndex& common, const std::vector<PathEntry>& paths,
-                  SystemError* err) {
+namespace {
+
+// The count and letter starts, then the rename into place; the paths are
+// written by `addPaths`, which returns false when it could not read them.
+template <typename AddPaths>
+bool finishWith(CommonIndex& common, AddPaths&& addPaths, SystemError* err) {
   if (!common.writer) return true;
   if (common.written > kMaxFileCount) {
     *err = {0, "more than 65,535 matching records"};
     abandonCommon(common);
     return false;
   }
-  for (const PathEntry& path : paths) common.writer->addPath(path);
+  if (!addPaths(*common.writer)) {
+    abandonCommon(common);
+    return false;
+  }
   IndexHeader header;
   header.count = static_cast<uint16_t>(common.written);
   header.letterStarts = commonLetterStarts(common.starts, common.written);
   bool done = common.writer->finish(header, err);
   common.writer.reset();
   return done;
+}
+
+}  // namespace
+
+bool finishCommon(CommonIndex& common, const std::vector<PathEntry>& paths,
+                  SystemError* err) {
+  return finishWith(
+      common,
+      [&](IndexWriter& writer) {
+        writer.addPaths(paths.data(), paths.size());
+        return true;
+      },
+      err);
+}
+
+bool finishCommon(CommonIndex& common, File& source, const IndexInfo& info,
+                  SystemError* err, bool* sourceFailed) {
+  *sourceFailed = false;
+  return finishWith(
+      common,
+      [&](IndexWriter& writer) {
+        bool read = readPathPieces(
+            source, info,
+            [&](const PathEntry* paths, uint32_t count) {
+              writer.addPaths(paths, count);
+              return true;
+            },
+            err);
+        *sourceFailed = !read;
+        return read;
+      },
+      err);
 }
 
 void abandonCommon(CommonIndex& common) {

@@ -41,6 +41,11 @@ void writeCommon(CommonIndex& common, const FileEntry& record);
 // not be written or holds more records than an index can count.
 bool finishCommon(CommonIndex& common, const std::vector<PathEntry>& paths,
                   SystemError* err);
+// The same with the source index's path table copied from its file as it
+// stands there, in large blocks; *sourceFailed tells a failed read of the
+// source from a failed write.
+bool finishCommon(CommonIndex& common, File& source, const IndexInfo& info,
+                  SystemError* err, bool* sourceFailed);
 // Drops the temporary file (a scan that failed to read its input).
 void abandonCommon(CommonIndex& common);
 

@@ -1,33 +1,50 @@
 #include "dups/dups_scan.h"
 
+#include <cstring>
+#include <memory>
+
 #include "core/close_match.h"
-#include "core/report_line.h"
+#include "core/summary.h"
 
 namespace vorla {
 namespace {
 
-// Report lines built by direct copies into one reused buffer.
+// Report lines built in place in one 64 KB buffer that goes to standard
+// output whole: a line is copied once, from its fields to the buffer.
 class ReportPrinter {
  public:
   ReportPrinter(Host& host, const DupsSettings& settings)
-      : host_(host), settings_(settings) {
-    line_.reserve(160);
+      : host_(host), kill_(settings.kill),
+        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+  ~ReportPrinter() { flush(); }
+  void print(const EntryLineWriter& form, uint32_t fileNumber, const FileEntry& record,
+             const DupsIndex& index) {
+    if (kill_) return;  // kill blocks take the place of report lines
+    makeRoom(kEntryLineRoom);
+    std::string_view path = index.paths.text(record.pathNumber);
+    char* end = form.put(buffer_.get() + used_, fileNumber, record.name, path.data(),
+                         path.size());
+    used_ = static_cast<size_t>(end - buffer_.get());
   }
-  void print(std::string_view label, uint32_t fileNumber,
-             const FileEntry& record, const IndexSlot& slot) {
-    if (settings_.kill) return;  // kill blocks take the place of report lines
-    const PathEntry* path = pathFor(slot.paths, record.pathNumber);
-    line_.clear();
-    appendReportLine(line_, label, fileNumber, record.name,
-                     path ? pathView(*path) : std::string_view());
-    line_ += "\r\n";
-    host_.printLines(line_);
+  void blankLine() {
+    makeRoom(2);
+    memcpy(buffer_.get() + used_, "\r\n", 2);
+    used_ += 2;
+  }
+  void flush() {
+    if (used_ > 0) host_.printLines(std::string_view(buffer_.get(), used_));
+    used_ = 0;
   }
 
  private:
+  static constexpr size_t kBufferSize = 1 << 16;
+  void makeRoom(size_t n) {
+    if (used_ + n > kBufferSize) flush();
+  }
   Host& host_;
-  const DupsSettings& settings_;
-  std::string line_;
+  bool kill_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };
 
 Failure readFailure(const IndexSlot& slot, const SystemError& error) {
@@ -41,41 +58,68 @@ void groupRange(const LetterBounds& bounds, int g, uint32_t* first,
   *count = bounds[g + 1] > bounds[g] ? bounds[g + 1] - bounds[g] : 0;
 }
 
+// Names compared as their 11 bytes, by two loads each.
+bool sameName(const PackedName& a, const PackedName& b) {
+  uint64_t x, y;
+  uint32_t p, q;  // bytes 7 to 10
+  memcpy(&x, a.data(), 8);
+  memcpy(&y, b.data(), 8);
+  memcpy(&p, a.data() + 7, 4);
+  memcpy(&q, b.data() + 7, 4);
+  return x == y && p == q;
+}
+
+bool nameLess(const PackedName& a, const PackedName& b) {
+  uint64_t x = bigEndian64(a.data()), y = bigEndian64(b.data());
+  if (x != y) return x < y;
+  uint32_t p = uint32_t{a[8]} << 16 | uint32_t{a[9]} << 8 | a[10];
+  uint32_t q = uint32_t{b[8]} << 16 | uint32_t{b[9]} << 8 | b[10];
+  return p < q;
+}
+
 }  // namespace
 
 bool namesMatch(const DupsSettings& settings, const PackedName& x,
                 const PackedName& y) {
-  return settings.closeMatch ? isCloseMatch(x, y) : x == y;
+  return settings.closeMatch ? isCloseMatch(x, y) : sameName(x, y);
 }
 
 Failure scanOneIndex(Host& host, const DupsSettings& settings,
                         const DupsIndex& index1, CommonIndex& common) {
   const IndexSlot& slot = index1.slot;
   ReportPrinter report(host, settings);
-  RecordReader reader(*index1.file, 0);
+  const EntryLineWriter plain({});
   // No group-first entry before the first record: nothing matches it.
   bool haveFirst = false;
   FileEntry first;
   uint32_t pending = 1;
-  FileEntry current;
-  for (uint32_t u = 1; u <= slot.info.header.count && reader.next(&current); ++u) {
-    noteGroup(common, letterIndex(current.name[0]));
-    if (haveFirst && namesMatch(settings, current.name, first.name)) {
-      if (pending != 0) {
-        host.endLine();
-        report.print({}, pending, first, slot);
-        writeCommon(common, first);
-        pending = 0;
-      }
-      report.print({}, u, current, slot);
-      writeCommon(common, current);
-    } else {
-      pending = u;
-      first = current;
-      haveFirst = true;
-    }
-  }
-  if (!reader.ok()) return readFailure(slot, reader.error());
+  uint32_t u = 1;
+  SystemError err;
+  bool read = readRecordPieces(
+      *index1.file, 0, slot.info.header.count,
+      [&](const uint8_t* records, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k, ++u) {
+          FileEntry current = decodeFileEntry(records + size_t{kFileEntrySize} * k);
+          noteGroup(common, letterIndex(current.name[0]));
+          if (haveFirst && namesMatch(settings, current.name, first.name)) {
+            if (pending != 0) {
+              report.blankLine();
+              report.print(plain, pending, first, index1);
+              writeCommon(common, first);
+              pending = 0;
+            }
+            report.print(plain, u, current, index1);
+            writeCommon(common, current);
+          } else {
+            pending = u;
+            first = current;
+            haveFirst = true;
+          }
+        }
+        return true;
+      },
+      &err);
+  if (!read) return readFailure(slot, err);
   return Failure::none();
 }
 
@@ -84,12 +128,13 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
                           CommonIndex& common) {
   const IndexSlot& slot1 = index1.slot;
   const IndexSlot& slot2 = index2.slot;
-  const std::string& label1 = slot1.fileName;
-  const std::string& label2 = slot2.fileName;
+  const EntryLineWriter label1(slot1.fileName);
+  const EntryLineWriter label2(slot2.fileName);
   bool haveFirst = false;  // the group-first entry carries over groups
   FileEntry first;
   std::vector<FileEntry> group2;
   ReportPrinter report(host, settings);
+  bool stopped = false;  // Esc at a kill question
 
   for (int g = 0; g < kGroupCount; ++g) {
     noteGroup(common, g);
@@ -102,18 +147,17 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
 
     uint32_t pending = first1 + 1;
     size_t k0 = 0;  // where the search for the next record resumes
-    RecordReader reader(*index1.file, first1);
-    FileEntry current;
-    for (uint32_t f = first1; f < first1 + count1 && reader.next(&current); ++f) {
+    uint32_t f = first1;
+    auto examine = [&](const FileEntry& current) {
       if (haveFirst && namesMatch(settings, current.name, first.name)) {
         // A duplicate inside index 1: reported, not searched in index 2.
         if (pending != 0) {
-          if (!settings.kill) host.endLine();
-          report.print(label1, pending, first, slot1);
+          if (!settings.kill) report.blankLine();
+          report.print(label1, pending, first, index1);
           pending = 0;
         }
-        report.print(label1, f + 1, current, slot1);
-        continue;
+        report.print(label1, f + 1, current, index1);
+        return;
       }
       pending = f + 1;
       first = current;
@@ -122,28 +166,40 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
       for (size_t k = k0; k < group2.size(); ++k) {
         const FileEntry& other = group2[k];
         if (namesMatch(settings, current.name, other.name)) {
-          if (!found && !settings.kill) host.endLine();
+          if (!found && !settings.kill) report.blankLine();
           found = true;
           report.print(label2,
-                      first2 + static_cast<uint32_t>(k) + 1, other, slot2);
+                      first2 + static_cast<uint32_t>(k) + 1, other, index2);
           if (settings.kill &&
-              killStep(host, settings.killMode, slot1, current, slot2, other) ==
-                  KillOutcome::kStop)
-            return Failure::none();
+              killStep(host, settings.killMode, index1.paths.text(current.pathNumber), current,
+                       index2.paths.text(other.pathNumber), other) ==
+                  KillOutcome::kStop) {
+            stopped = true;
+            return;
+          }
           writeCommon(common, other);
           k0 = k;
-        } else if (current.name < other.name) {
+        } else if (nameLess(current.name, other.name)) {
           break;
         } else {
           k0 = k;
         }
       }
       if (found) {
-        report.print(label1, pending, current, slot1);
+        report.print(label1, pending, current, index1);
         pending = 0;
       }
-    }
-    if (!reader.ok()) return readFailure(slot1, reader.error());
+    };
+    bool read = readRecordPieces(
+        *index1.file, first1, count1,
+        [&](const uint8_t* records, uint32_t count) {
+          for (uint32_t k = 0; k < count && !stopped; ++k, ++f)
+            examine(decodeFileEntry(records + size_t{kFileEntrySize} * k));
+          return !stopped;
+        },
+        &err);
+    if (stopped) return Failure::none();
+    if (!read) return readFailure(slot1, err);
   }
   return Failure::none();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "core/path_texts.h"
 #include "core/summary.h"
 #include "dups/common_index.h"
 #include "dups/kill_step.h"
@@ -22,8 +23,10 @@ struct DupsSettings {
   bool quiet = false;       // /Q
 };
 
+// slot.paths stays empty: reports and kill blocks take the texts.
 struct DupsIndex {
   IndexSlot slot;
+  PathTexts paths;
   File* file = nullptr;
 };
 

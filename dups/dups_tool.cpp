@@ -72,7 +72,9 @@ Failure openIndex(Host& host, const DupsSettings& settings, const std::string& n
   index->file = file->get();
   index->slot.fileName = name;
   SummaryForm form = settings.quiet ? SummaryForm::kNone : SummaryForm::kFull;
-  if (!readIndexSlot(**file, &index->slot, &err)) return Failure::of("read", name, err);
+  if (!readIndexInfo(**file, &index->slot.info, &err) ||
+      !index->paths.read(**file, index->slot.info, &err))
+    return Failure::of("read", name, err);
   printSummaryBlock(host, index->slot, form);
   return Failure::none();
 }
@@ -127,10 +129,13 @@ int runDups(Host& host, const std::string& tail) {
     return reportFailure(host, kDupsTool, failure);
   }
   // Also after Esc: the records written so far make a complete index.
-  const IndexSlot& source = twoIndexes ? index2.slot : index1.slot;
+  const DupsIndex& source = twoIndexes ? index2 : index1;
   SystemError err;
-  if (!finishCommon(common, source.paths, &err))
-    return reportFailure(host, kDupsTool, Failure::of("write", common.name, err));
+  bool sourceFailed = false;
+  if (!finishCommon(common, *source.file, source.slot.info, &err, &sourceFailed))
+    return reportFailure(host, kDupsTool,
+                         sourceFailed ? Failure::of("read", source.slot.fileName, err)
+                                      : Failure::of("write", common.name, err));
   return kExitOk;
 }
 

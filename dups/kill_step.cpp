@@ -20,17 +20,17 @@ bool plainFileName(const PackedName& name) {
 
 }  // namespace
 
-std::string fullFilePath(const PathEntry* path, const PackedName& name) {
-  std::string text = (path ? pathText(*path) : std::string()) + displayName(name);
+std::string fullFilePath(std::string_view pathText, const PackedName& name) {
+  std::string text = std::string(pathText) + displayName(name);
   std::string full;
   for (char c : text)
     if (!isRemovedByte(static_cast<uint8_t>(c))) full += c;
   return full;
 }
 
-bool killTarget(Host& host, const PathEntry* path, const PackedName& name,
+bool killTarget(Host& host, std::string_view pathText, const PackedName& name,
                 std::string* hostPath) {
-  std::string full = fullFilePath(path, name);
+  std::string full = fullFilePath(pathText, name);
   bool onDrive = full.size() >= 2 && full[1] == ':' &&
                  std::isalpha(static_cast<unsigned char>(full[0]));
   if (!onDrive || !plainFileName(name) ||
@@ -51,11 +51,9 @@ int64_t killTargetSize(Host& host, const std::string& hostPath, bool found) {
   return static_cast<int64_t>(bytes);
 }
 
-KillOutcome killStep(Host& host, KillMode mode, const IndexSlot& slot1,
-                     const FileEntry& record1, const IndexSlot& slot2,
+KillOutcome killStep(Host& host, KillMode mode, std::string_view path1,
+                     const FileEntry& record1, std::string_view path2,
                      const FileEntry& record2) {
-  const PathEntry* path1 = pathFor(slot1.paths, record1.pathNumber);
-  const PathEntry* path2 = pathFor(slot2.paths, record2.pathNumber);
   std::string host1, host2;
   bool found1 = killTarget(host, path1, record1.name, &host1);
   bool found2 = killTarget(host, path2, record2.name, &host2);

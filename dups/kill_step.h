@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/summary.h"
 #include "platform/host.h"
@@ -21,19 +22,20 @@ namespace vorla {
 using KillMode = int;
 
 // Path text and display name with every byte 0 to 32 and 127 removed:
-// "C:\FILES\" and "FOO     .ZIP" give "C:\FILES\FOO.ZIP".
-std::string fullFilePath(const PathEntry* path, const PackedName& name);
+// "C:\FILES\" and "FOO     .ZIP" give "C:\FILES\FOO.ZIP". A record that
+// names no path has an empty path text.
+std::string fullFilePath(std::string_view pathText, const PackedName& name);
 
 // The host path of an existing regular file that a record names, or false.
-bool killTarget(Host& host, const PathEntry* path, const PackedName& name,
+bool killTarget(Host& host, std::string_view pathText, const PackedName& name,
                 std::string* hostPath);
 // Size of that file, -1 when it names none.
 int64_t killTargetSize(Host& host, const std::string& hostPath, bool found);
 
 enum class KillOutcome { kGoOn, kStop };  // kStop: Esc or end of input
 
-KillOutcome killStep(Host& host, KillMode mode, const IndexSlot& slot1,
-                     const FileEntry& record1, const IndexSlot& slot2,
+KillOutcome killStep(Host& host, KillMode mode, std::string_view path1,
+                     const FileEntry& record1, std::string_view path2,
                      const FileEntry& record2);
 
 }  // namespace vorla

@@ -58,6 +58,17 @@ BufferedWriter::~BufferedWriter() { flush(); }
 void BufferedWriter::write(const void* data, size_t n) {
   if (!ok()) return;
   const char* src = static_cast<const char*>(data);
+  if (n >= capacity_ && flush()) {
+    // A block as large as the buffer goes to the file as it is, not
+    // copied into the buffer first.
+    if (!file_.writeAt(position_, src, n, &error_)) {
+      failed_ = true;
+      if (error_.text.empty()) error_.text = "write error";
+      return;
+    }
+    position_ += n;
+    return;
+  }
   pending_.insert(pending_.end(), src, src + n);
   if (pending_.size() >= capacity_) flush();
 }

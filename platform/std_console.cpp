@@ -84,8 +84,19 @@ StdConsole::StdConsole() = default;
 StdConsole::~StdConsole() { flushOut(); }
 
 void StdConsole::writeOut(std::string_view bytes) {
+  constexpr size_t kBlock = 1u << 16;
+  if (bytes.size() >= kBlock / 2) {
+    // A block of many lines (a tool's own buffer) goes out as it is, not
+    // copied into this one first.
+    flushOut();
+    if (!writeAll(1, bytes) && outputOk_) {
+      outputOk_ = false;
+      outputError_ = strerror(errno);
+    }
+    return;
+  }
   pending_.append(bytes);
-  if (pending_.size() >= (1u << 16)) flushOut();
+  if (pending_.size() >= kBlock) flushOut();
 }
 
 void StdConsole::writeErr(std::string_view bytes) {
