@@ -1,0 +1,27 @@
+// Records put in order as they are stored: 13 bytes each (index_format.h),
+// compared as unsigned bytes, the order of recordLess. The sorter and the
+// merger work on the bytes they read and write, never decoding a record.
+#ifndef VORLA_CORE_RECORD_SORT_H_
+#define VORLA_CORE_RECORD_SORT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/index_format.h"
+
+namespace vorla {
+
+// The bytes `count` stored records take.
+inline size_t storedRecordBytes(uint32_t count) { return size_t{kFileEntrySize} * count; }
+
+bool storedRecordsInOrder(const uint8_t* records, uint32_t count);
+
+// Sorts `count` stored records in place; `scratch` holds as many bytes.
+// Least significant byte first, one stable pass for each of the 13 bytes
+// that is not the same in every record, so records are moved a few times
+// and never compared; equal records are equal in every byte.
+void sortStoredRecords(uint8_t* records, uint32_t count, uint8_t* scratch);
+
+}  // namespace vorla
+
+#endif  // VORLA_CORE_RECORD_SORT_H_
