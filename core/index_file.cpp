@@ -94,6 +94,27 @@ bool readPathPieces(File& file, const IndexInfo& info,
       [&](uint32_t count) { return piece(paths.get(), count); }, err);
 }
 
+bool PathTexts::read(File& file, const IndexInfo& info, std::string* err) {
+  bytes_.clear();
+  ends_.clear();
+  if (info.pathCount > 0) {
+    // Room for every path whole; the pages that stay unused are never touched.
+    bytes_.reserve(size_t{kPathEntrySize} * static_cast<size_t>(info.pathCount));
+    ends_.reserve(static_cast<size_t>(info.pathCount));
+  }
+  loaded_ = readPathPieces(
+      file, info,
+      [&](const PathEntry* paths, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k) {
+          bytes_.append(pathView(paths[k]));
+          ends_.push_back(static_cast<uint32_t>(bytes_.size()));
+        }
+        return true;
+      },
+      err);
+  return loaded_;
+}
+
 uint32_t recordsInFile(uint64_t fileLength, uint32_t count) {
   if (fileLength <= kHeaderSize) return 0;
   uint64_t whole = (fileLength - kHeaderSize) / kFileEntrySize;

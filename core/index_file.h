@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/index_format.h"
@@ -53,6 +54,27 @@ inline uint32_t recordsInFile(const IndexInfo& info) {
 // signed 16-bit value or not below the path count.
 const PathEntry* pathFor(const std::vector<PathEntry>& paths,
                          uint16_t pathNumber);
+
+// The texts of an index's paths (pathText), packed one after another and
+// read in pieces: the 2 MiB of the largest path table, most of it NUL
+// padding, take a fraction of that.
+class PathTexts {
+ public:
+  bool read(File& file, const IndexInfo& info, std::string* err);
+  bool loaded() const { return loaded_; }
+  // The text of the path a record names; empty where it names none.
+  std::string_view text(uint16_t pathNumber) const {
+    if (!namesPath(pathNumber, ends_.size())) return {};
+    size_t n = static_cast<size_t>(pathNumber);
+    uint32_t start = n == 0 ? 0 : ends_[n - 1];
+    return std::string_view(bytes_.data() + start, ends_[n] - start);
+  }
+
+ private:
+  bool loaded_ = false;
+  std::string bytes_;
+  std::vector<uint32_t> ends_;  // where each path's text ends in bytes_
+};
 
 // Records one after another from a record number, through a buffer.
 class RecordReader {

@@ -80,19 +80,8 @@ size_t putCount6(char* out, uint32_t value) {
 
 }  // namespace
 
-void appendEntryLine(std::string& out, uint32_t fileNumber,
-                     const PackedName& name, std::string_view pathText,
-                     std::string_view prefix) {
-  // The whole line in one piece: 14 + 31 + a path of at most 64.
-  char line[112];
-  char* p = line;
-  if (!prefix.empty()) {
-    size_t n = std::min<size_t>(prefix.size(), 12);
-    memcpy(p, prefix.data(), n);
-    memset(p + n, ' ', 12 - n);
-    memcpy(p + 12, ": ", 2);
-    p += 14;
-  }
+char* putEntryLine(char* out, uint32_t fileNumber, const uint8_t* name, std::string_view pathText) {
+  char* p = out;
   memcpy(p, "File # ", 7);
   p += 7;
   // The number and the blanks to its zone, as printZoned pads it: seven
@@ -101,20 +90,33 @@ void appendEntryLine(std::string& out, uint32_t fileNumber,
   putCount6(p, fileNumber);
   p += 7;
   memcpy(p, "is ", 3);
-  memcpy(p + 3, name.data(), 8);
+  memcpy(p + 3, name, 8);
   p[11] = '.';
-  memcpy(p + 12, name.data() + 8, 3);
+  memcpy(p + 12, name + 8, 3);
   memcpy(p + 15, " in path ", 9);
   p += 24;
-  size_t used = static_cast<size_t>(p - line);
-  if (pathText.size() > sizeof line - used) {
-    out.append(line, used);
-    out.append(pathText);
-    return;
-  }
   // An empty view may hold a null pointer, which memcpy must not get.
-  if (!pathText.empty()) memcpy(p, pathText.data(), pathText.size());
-  out.append(line, used + pathText.size());
+  size_t n = std::min<size_t>(pathText.size(), kPathEntrySize);
+  if (n != 0) memcpy(p, pathText.data(), n);
+  return p + n;
+}
+
+void appendEntryLine(std::string& out, uint32_t fileNumber,
+                     const PackedName& name, std::string_view pathText,
+                     std::string_view prefix) {
+  // The whole line in one piece: 14 + the line of at most kEntryLineSize.
+  char line[14 + kEntryLineSize];
+  char* p = line;
+  if (!prefix.empty()) {
+    size_t n = std::min<size_t>(prefix.size(), 12);
+    memcpy(p, prefix.data(), n);
+    memset(p + n, ' ', 12 - n);
+    memcpy(p + 12, ": ", 2);
+    p += 14;
+  }
+  p = putEntryLine(p, fileNumber, name.data(), pathText.substr(0, kPathEntrySize));
+  out.append(line, static_cast<size_t>(p - line));
+  if (pathText.size() > kPathEntrySize) out.append(pathText.substr(kPathEntrySize));
 }
 
 void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,

@@ -37,6 +37,12 @@ void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
 // empty path text.
 void printEntryLine(Host& host, uint32_t fileNumber, const PackedName& name,
                     const PathEntry* path, const std::string& prefix = {});
+// The same line without prefix and line end at `out`, which has room for
+// kEntryLineSize bytes; gives its end. A path text longer than a path
+// record is cut to one.
+constexpr size_t kEntryLineSize = 38 + kPathEntrySize;
+char* putEntryLine(char* out, uint32_t fileNumber, const uint8_t* name,
+                   std::string_view pathText);
 // The same line as printed from column 0, without its line end, appended
 // to `out` by direct copies: the form for tools that print many of them.
 void appendEntryLine(std::string& out, uint32_t fileNumber,
