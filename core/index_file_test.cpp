@@ -183,6 +183,35 @@ TEST(IndexFileTest, RecordPieces) {
   }
 }
 
+// Packed path texts read as pathText reads each path, across the pieces
+// of a large table, and a number that names no path gives no text.
+TEST(IndexFileTest, PathTextsPacked) {
+  std::vector<std::string> table;
+  for (int p = 0; p < 2500; ++p) table.push_back("C:\\AREA" + std::to_string(p) + "\\");
+  table[7] = std::string("D:\\X Y \x01\x7f", 10);
+  table[8] = std::string(64, 'W');
+  table[9] = "";
+  std::string whole = buildSortedIndex({entry("A.ZIP", 0)}, table) + "tail";
+  MemoryFileSystem fs;
+  fs.addFile("/i", whole);
+  std::string err;
+  auto file = fs.open("/i", OpenMode::kRead, &err);
+  IndexInfo info;
+  ASSERT_TRUE(readIndexInfo(*file, &info, &err));
+  PathTexts texts;
+  EXPECT_FALSE(texts.loaded());
+  ASSERT_TRUE(texts.read(*file, info, &err));
+  EXPECT_TRUE(texts.loaded());
+  std::vector<PathEntry> paths;
+  ASSERT_TRUE(readPathTable(*file, info, &paths, &err));
+  for (uint32_t n : {0u, 7u, 8u, 9u, 1023u, 1024u, 2499u, 2500u, 32767u, 32768u, 65535u}) {
+    const PathEntry* path = pathFor(paths, static_cast<uint16_t>(n));
+    EXPECT_EQ(path ? pathText(*path) : std::string(), texts.text(static_cast<uint16_t>(n))) << n;
+  }
+  EXPECT_EQ("D:\\X Y", texts.text(7));
+  EXPECT_EQ(std::string(64, 'W'), texts.text(8));
+}
+
 TEST(IndexWriterTest, WritesHeaderRecordsAndPaths) {
   MemoryFileSystem fs;
   BufferConsole console;
