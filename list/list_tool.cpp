@@ -11,7 +11,7 @@
 namespace vorla {
 namespace {
 
-constexpr size_t kOutputBlock = 1 << 16;
+constexpr size_t kOutputBlock = 1 << 17;
 
 }  // namespace
 

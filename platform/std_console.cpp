@@ -84,8 +84,18 @@ StdConsole::StdConsole() = default;
 StdConsole::~StdConsole() { flushOut(); }
 
 void StdConsole::writeOut(std::string_view bytes) {
-  pending_.append(bytes);
-  if (pending_.size() >= (1u << 16)) flushOut();
+  constexpr size_t kBlock = 1u << 16;
+  if (bytes.size() < kBlock) {
+    pending_.append(bytes);
+    if (pending_.size() >= kBlock) flushOut();
+    return;
+  }
+  // A tool's own large block goes out as it is, not copied once more.
+  flushOut();
+  if (!writeAll(1, bytes) && outputOk_) {
+    outputOk_ = false;
+    outputError_ = strerror(errno);
+  }
 }
 
 void StdConsole::writeErr(std::string_view bytes) {
