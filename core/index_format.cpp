@@ -150,7 +150,7 @@ void sortRecords(FileEntry* first, FileEntry* last) {
   for (uint32_t k = 0; k < count; ++k) encodeFileEntry(first[k], stored.data() + storedRecordBytes(k));
   if (storedRecordsInOrder(stored.data(), count)) return;
   std::vector<uint8_t> scratch(stored.size());
-  sortStoredRecords(stored.data(), count, scratch.data());
+  sortStoredRecordsInPlace(stored.data(), count, scratch.data());
   for (uint32_t k = 0; k < count; ++k) first[k] = decodeFileEntry(stored.data() + storedRecordBytes(k));
 }
 

@@ -16,11 +16,14 @@ inline size_t storedRecordBytes(uint32_t count) { return size_t{kFileEntrySize} 
 
 bool storedRecordsInOrder(const uint8_t* records, uint32_t count);
 
-// Sorts `count` stored records in place; `scratch` holds as many bytes.
+// Sorts `count` stored records with `scratch`, which holds as many bytes,
+// and gives where the sorted records lie: at `records` or at `scratch`.
 // Least significant byte first, one stable pass for each of the 13 bytes
 // that is not the same in every record, so records are moved a few times
 // and never compared; equal records are equal in every byte.
-void sortStoredRecords(uint8_t* records, uint32_t count, uint8_t* scratch);
+uint8_t* sortStoredRecords(uint8_t* records, uint32_t count, uint8_t* scratch);
+// The same, the sorted records left at `records`.
+void sortStoredRecordsInPlace(uint8_t* records, uint32_t count, uint8_t* scratch);
 
 }  // namespace vorla
 

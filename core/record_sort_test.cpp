@@ -54,10 +54,14 @@ TEST(RecordSortTest, SortsAsAPlainSortOfTheBytes) {
 
     auto* bytes = reinterpret_cast<uint8_t*>(stored.data());
     EXPECT_EQ(wasInOrder, storedRecordsInOrder(bytes, c.count)) << c.what;
+    std::string copy = stored;
     std::vector<uint8_t> scratch(stored.size());
-    sortStoredRecords(bytes, c.count, scratch.data());
-    EXPECT_EQ(expected, split(stored)) << c.what;
-    EXPECT_TRUE(storedRecordsInOrder(bytes, c.count)) << c.what;
+    const uint8_t* sorted = sortStoredRecords(bytes, c.count, scratch.data());
+    EXPECT_EQ(expected, split(std::string(reinterpret_cast<const char*>(sorted), stored.size())))
+        << c.what;
+    EXPECT_TRUE(storedRecordsInOrder(sorted, c.count)) << c.what;
+    sortStoredRecordsInPlace(reinterpret_cast<uint8_t*>(copy.data()), c.count, scratch.data());
+    EXPECT_EQ(expected, split(copy)) << c.what;
   }
 }
 

@@ -79,7 +79,12 @@ bool readExactly(File& file, uint64_t offset, uint8_t* to, size_t n, std::string
   return false;
 }
 
-bool allInGroup(const uint8_t* records, uint32_t n, int g) {
+// Records in order have their groups in order: the first and the last
+// tell for all.
+bool allInGroup(const uint8_t* records, uint32_t n, int g, bool inOrder) {
+  if (n == 0) return true;
+  if (inOrder)
+    return letterIndex(records[0]) == g && letterIndex(records[storedRecordBytes(n - 1)]) == g;
   for (uint32_t k = 0; k < n; ++k)
     if (letterIndex(records[storedRecordBytes(k)]) != g) return false;
   return true;
@@ -128,13 +133,13 @@ class Records {
 // One letter group of the output from the same group of both inputs. Each
 // input's group is in order in a well-formed index, so the two runs are
 // merged; otherwise they are sorted together.
-void mergeGroup(const uint8_t* x, uint32_t nx, const uint8_t* y, uint32_t ny, uint8_t* out,
-                std::vector<uint8_t>* scratch) {
-  if (!storedRecordsInOrder(x, nx) || !storedRecordsInOrder(y, ny)) {
+void mergeGroup(const uint8_t* x, uint32_t nx, const uint8_t* y, uint32_t ny, bool inOrder,
+                uint8_t* out, std::vector<uint8_t>* scratch) {
+  if (!inOrder) {
     memcpy(out, x, storedRecordBytes(nx));
     memcpy(out + storedRecordBytes(nx), y, storedRecordBytes(ny));
     scratch->resize(storedRecordBytes(nx + ny));
-    sortStoredRecords(out, nx + ny, scratch->data());
+    sortStoredRecordsInPlace(out, nx + ny, scratch->data());
     return;
   }
   const uint8_t* xEnd = x + storedRecordBytes(nx);
@@ -200,16 +205,20 @@ bool writeMerged(Host& host, Input inputs[2], const std::string& outputName,
     }
     if (g > 0) header.letterStarts[g - 1] = static_cast<uint16_t>(a.bounds[g] + b.bounds[g]);
     uint32_t n[2];
+    bool inOrder = true;
     for (int k = 0; k < 2; ++k) {
       const LetterBounds& bounds = inputs[k].slot.info.bounds;
       n[k] = bounds[g + 1] - bounds[g];
-      if (!allInGroup(records.at(k, bounds[g]), n[k], g)) {
+      const uint8_t* run = records.at(k, bounds[g]);
+      const bool runInOrder = storedRecordsInOrder(run, n[k]);
+      inOrder = inOrder && runInOrder;
+      if (!allInGroup(run, n[k], g, runInOrder)) {
         host.endLine();
         *failure = misplacedRecords(inputs[k].slot.fileName, "merge");
         return false;
       }
     }
-    mergeGroup(records.at(0, a.bounds[g]), n[0], records.at(1, b.bounds[g]), n[1],
+    mergeGroup(records.at(0, a.bounds[g]), n[0], records.at(1, b.bounds[g]), n[1], inOrder,
                front.get() + recordOffset(a.bounds[g] + b.bounds[g]), &scratch);
   }
   host.endLine();

@@ -35,25 +35,33 @@ Failure readFront(File& index, const std::string& name, uint8_t* front, size_t s
   return Failure::none();
 }
 
-// The header as it was and the records in their new order in one write,
-// then the path table and whatever follows it byte for byte through
-// `buffer`, under a temporary name that replaces the index only once all
-// of it is written.
+// The header as it was, the records in their new order (in the front
+// block or in the scratch, where the sort left them), then the path table
+// and whatever follows it byte for byte through `buffer`, under a
+// temporary name that replaces the index only once all of it is written.
+// The path table may pass through the scratch only once the records are out.
 Failure writeSorted(Host& host, const std::string& name, File& index,
-                    const IndexInfo& info, const uint8_t* front, size_t frontSize,
-                    uint8_t* buffer, size_t bufferSize) {
+                    const IndexInfo& info, const uint8_t* front, const uint8_t* records,
+                    size_t frontSize, uint8_t* buffer, size_t bufferSize) {
   std::string err;
   ReplacementFile out(host);
   if (!out.begin(name, &err)) return Failure::of("write", name, err);
-  if (!out.file().writeAt(0, front, frontSize, &err))
-    return Failure::of("write", name, err.empty() ? "write error" : err);
+  auto write = [&](uint64_t at, const uint8_t* bytes, size_t n) {
+    if (out.file().writeAt(at, bytes, n, &err)) return true;
+    if (err.empty()) err = "write error";
+    return false;
+  };
+  // One write where the records are still behind the header.
+  const bool inFront = records == front + kHeaderSize;
+  if (!write(0, front, inFront ? frontSize : kHeaderSize) ||
+      (!inFront && !write(kHeaderSize, records, frontSize - kHeaderSize)))
+    return Failure::of("write", name, err);
   for (uint64_t at = frontSize; at < info.fileLength;) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(bufferSize, info.fileLength - at));
     size_t got = 0;
     if (!index.readAt(at, buffer, want, &got, &err) || got == 0)
       return Failure::of("read", name, err.empty() ? "file ended early" : err);
-    if (!out.file().writeAt(at, buffer, got, &err))
-      return Failure::of("write", name, err.empty() ? "write error" : err);
+    if (!write(at, buffer, got)) return Failure::of("write", name, err);
     at += got;
   }
   if (!out.commit(&err)) return Failure::of("write", name, err);
@@ -105,12 +113,12 @@ int runSort(Host& host, const std::string& tail) {
     uint8_t* records = front.get() + kHeaderSize;
     size_t copyChunk = kCopyChunk;
     if (!storedRecordsInOrder(records, count)) {
-      sortStoredRecords(records, count, scratch.get());
+      records = sortStoredRecords(records, count, scratch.get());
       copyChunk = scratchSize;
     }
     host.print("  Writing File...");
-    failure = writeSorted(host, indexName, *index, slot.info, front.get(), frontSize,
-                          scratch.get(), copyChunk);
+    failure = writeSorted(host, indexName, *index, slot.info, front.get(), records,
+                          frontSize, scratch.get(), copyChunk);
   }
   if (failure.failed()) {
     host.endLine();
