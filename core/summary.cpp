@@ -53,29 +53,39 @@ constexpr std::array<char, 3000> kThreeDigits = [] {
   return digits;
 }();
 
-char* putBelowThousand(char* out, uint32_t value, bool leadingZeros) {
-  const char* digits = kThreeDigits.data() + 3 * value;
-  size_t skip = leadingZeros || value >= 100 ? 0 : value >= 10 ? 1 : 2;
-  memcpy(out, digits + skip, 3 - skip);
-  return out + 3 - skip;
-}
+// 0 to 999 without leading zeros, each in four bytes padded with blanks
+// ("7   ", "12  ", "123 "): a number in a blank zone is one fixed copy.
+constexpr std::array<char, 4000> kLeadDigits = [] {
+  std::array<char, 4000> lead{};
+  for (int v = 0; v < 1000; ++v) {
+    int skip = v >= 100 ? 0 : v >= 10 ? 1 : 2;
+    for (int i = 0; i < 4; ++i) {
+      int d = skip + i;
+      lead[4 * v + i] = d < 3 ? kThreeDigits[3 * v + d] : ' ';
+    }
+  }
+  return lead;
+}();
 
-// trimLeft(formatCount(value, 6)) without the strings: at most 6 bytes.
-size_t putCount6(char* out, uint32_t value) {
-  char* end = out;
+size_t leadLength(uint32_t value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
+
+// trimLeft(formatCount(value, 6)) at the start of a zone of at least seven
+// blanks, which the bytes after the number stay.
+void putZonedCount6(char* out, uint32_t value) {
   if (value < 1000) {
-    end = putBelowThousand(out, value, false);
-    return static_cast<size_t>(end - out);
+    memcpy(out, kLeadDigits.data() + 4 * value, 4);
+    return;
   }
   if (value < 100000) {
-    end = putBelowThousand(out, value / 1000, false);
-    *end++ = ',';
-    end = putBelowThousand(end, value % 1000, true);
-    return static_cast<size_t>(end - out);
+    uint32_t lead = value / 1000;
+    memcpy(out, kLeadDigits.data() + 4 * lead, 4);
+    char* rest = out + leadLength(lead);
+    rest[0] = ',';
+    memcpy(rest + 1, kThreeDigits.data() + 3 * (value % 1000), 3);
+    return;
   }
   std::string text = trimLeft(formatCount(value, 6));
   memcpy(out, text.data(), text.size());
-  return text.size();
 }
 
 }  // namespace
@@ -87,7 +97,7 @@ char* putEntryLine(char* out, uint32_t fileNumber, const uint8_t* name, std::str
   // The number and the blanks to its zone, as printZoned pads it: seven
   // columns in both forms (a number is at most six).
   memcpy(p, "        ", 8);
-  putCount6(p, fileNumber);
+  putZonedCount6(p, fileNumber);
   p += 7;
   memcpy(p, "is ", 3);
   memcpy(p + 3, name, 8);
