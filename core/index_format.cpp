@@ -1,5 +1,7 @@
 #include "core/index_format.h"
 
+#include "core/record_sort.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -151,62 +153,14 @@ std::string encodeIndexFile(const std::vector<FileEntry>& records,
 
 bool recordLess(const FileEntry& a, const FileEntry& b) { return recordKey(a) < recordKey(b); }
 
-namespace {
-
-FileEntry entryOf(const RecordKey& key) {
-  FileEntry r;
-  if constexpr (std::endian::native == std::endian::little) {
-    uint64_t high = reversedBytes(key.high);
-    memcpy(r.name.data(), &high, 8);
-  } else {
-    for (int i = 0; i < 8; ++i) r.name[i] = static_cast<uint8_t>(key.high >> (56 - 8 * i));
-  }
-  r.name[8] = static_cast<uint8_t>(key.low >> 32);
-  r.name[9] = static_cast<uint8_t>(key.low >> 24);
-  r.name[10] = static_cast<uint8_t>(key.low >> 16);
-  r.pathNumber = static_cast<uint16_t>((key.low & 0xff) << 8 | (key.low >> 8 & 0xff));
-  return r;
-}
-
-}  // namespace
-
 void sortRecords(FileEntry* first, FileEntry* last) {
-  std::vector<RecordKey> keys;
-  keys.reserve(static_cast<size_t>(last - first));
-  for (FileEntry* r = first; r != last; ++r) keys.push_back(recordKey(*r));
-  if (std::is_sorted(keys.begin(), keys.end())) return;
-  if (keys.size() < 16384) {  // the passes' tables would cost more
-    std::sort(keys.begin(), keys.end());
-    for (const RecordKey& key : keys) *first++ = entryOf(key);
-    return;
-  }
-  // Least significant digit first, 16 bits a pass: each pass is stable, so
-  // after the last one the keys are in order, with no compare to mispredict.
-  std::vector<RecordKey> other(keys.size());
-  std::vector<uint32_t> counts(1 << 16);
-  const struct {
-    uint64_t RecordKey::*word;
-    int shift;
-  } kPasses[] = {{&RecordKey::low, 0},   {&RecordKey::low, 16}, {&RecordKey::low, 32},
-                 {&RecordKey::high, 0},  {&RecordKey::high, 16}, {&RecordKey::high, 32},
-                 {&RecordKey::high, 48}};
-  for (const auto& pass : kPasses) {
-    auto digit = [&](const RecordKey& k) {
-      return static_cast<uint32_t>(k.*pass.word >> pass.shift & 0xffff);
-    };
-    std::fill(counts.begin(), counts.end(), 0);
-    for (const RecordKey& k : keys) ++counts[digit(k)];
-    if (counts[digit(keys[0])] == keys.size()) continue;  // one digit for all
-    uint32_t at = 0;
-    for (uint32_t& c : counts) {
-      uint32_t n = c;
-      c = at;
-      at += n;
-    }
-    for (const RecordKey& k : keys) other[counts[digit(k)]++] = k;
-    keys.swap(other);
-  }
-  for (const RecordKey& key : keys) *first++ = entryOf(key);
+  const uint32_t count = static_cast<uint32_t>(last - first);
+  std::vector<uint8_t> stored(storedRecordBytes(count));
+  for (uint32_t k = 0; k < count; ++k) encodeFileEntry(first[k], stored.data() + storedRecordBytes(k));
+  if (storedRecordsInOrder(stored.data(), count)) return;
+  std::vector<uint8_t> scratch(stored.size());
+  sortStoredRecordsInPlace(stored.data(), count, scratch.data());
+  for (uint32_t k = 0; k < count; ++k) first[k] = decodeFileEntry(stored.data() + storedRecordBytes(k));
 }
 
 }  // namespace vorla

@@ -187,8 +187,8 @@ inline RecordKey recordKeyAt(const uint8_t* stored) {
 }
 
 // Puts records in that order, as stable_sort with recordLess would: records
-// that compare equal are equal in every byte. Sorts two integers a record
-// rather than comparing bytes.
+// that compare equal are equal in every byte. Sorted as stored
+// (record_sort.h).
 void sortRecords(FileEntry* first, FileEntry* last);
 
 }  // namespace vorla

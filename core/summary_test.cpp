@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/console_format.h"
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -83,6 +84,14 @@ TEST(EntryLineTest, NumbersFillTheirSevenColumns) {
     appendEntryLine(line, number, testing::packName("A.B"), "C:\\");
     EXPECT_EQ(std::string("File # ") + column + "is A       .B   in path C:\\",
               line);
+  }
+  // Every number a record can have, against the zoned count as printed.
+  char line[kEntryLineFixedSize + kPathEntrySize];
+  for (uint32_t number = 0; number <= kMaxFileCount; ++number) {
+    std::string column = trimmedCount(number, 6);
+    column.resize(7, ' ');
+    putEntryLine(line, number, testing::packName("A.B"), "");
+    ASSERT_EQ(column, std::string(line + 7, 7)) << number;
   }
 }
 

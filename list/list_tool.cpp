@@ -1,14 +1,18 @@
 #include "list/list_tool.h"
 
+#include <cstring>
+#include <memory>
+
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "core/file_mask.h"
+#include "core/path_texts.h"
 #include "core/summary.h"
 
 namespace vorla {
 namespace {
 
-constexpr size_t kOutputBlock = 1 << 16;
+constexpr size_t kOutputBlock = 1 << 17;
 
 }  // namespace
 
@@ -40,7 +44,7 @@ int runList(Host& host, const std::string& tail) {
   IndexSlot slot;
   slot.fileName = indexName;
   SummaryForm form = quiet ? SummaryForm::kNone : SummaryForm::kWithSearchMask;
-  if (!file || !readIndexSlot(*file, &slot, &err))
+  if (!file || !readIndexInfo(*file, &slot.info, &err))
     return reportFailure(host, kListTool, Failure::of("read", indexName, err));
   printSummaryBlock(host, slot, form, mask.display);
 
@@ -52,27 +56,46 @@ int runList(Host& host, const std::string& tail) {
     first = bounds[g];
     last = bounds[g + 1];
   }
-  // Lines go out in large blocks; each starts at column 0, the summary
-  // having ended its own.
-  RecordReader reader(*file, first);
-  FileEntry entry;
-  std::string lines;
-  lines.reserve(kOutputBlock + 256);
+  // Lines are put straight into a block that goes out whenever it is
+  // nearly full; each starts at column 0, the summary having ended its
+  // own. The path texts are read at the first line that shows one.
+  PathTexts paths;
+  bool pathsRead = false;
+  const EntryLineWriter lineWriter({});
+  auto block = std::make_unique_for_overwrite<char[]>(kOutputBlock);
+  size_t used = 0;
   const bool everyName = mask.display == "????????.???";
-  for (uint32_t record = first; record < last && reader.next(&entry); ++record) {
-    if (!everyName && !matchPackedName(mask.packed, entry.name)) continue;
-    const PathEntry* path = pathFor(slot.paths, entry.pathNumber);
-    appendEntryLine(lines, record + 1, entry.name,
-                    path ? pathView(*path) : std::string_view());
-    lines += "\r\n";
-    if (lines.size() >= kOutputBlock) {
-      host.printLines(lines);
-      lines.clear();
-    }
-  }
-  host.printLines(lines);
-  if (!reader.ok())
-    return reportFailure(host, kListTool, Failure::of("read", indexName, reader.error()));
+  uint32_t record = first;
+  bool pathsFailed = false;
+  bool read = first >= last || readRecordPieces(
+      *file, first, last - first,
+      [&](const uint8_t* records, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k, ++record) {
+          const uint8_t* r = records + size_t{kFileEntrySize} * k;
+          PackedName name;
+          memcpy(name.data(), r, kPackedNameSize);
+          if (!everyName && !matchPackedName(mask.packed, name)) continue;
+          if (!pathsRead) {
+            if (!paths.read(*file, slot.info, &err)) {
+              pathsFailed = true;
+              return false;
+            }
+            pathsRead = true;
+          }
+          std::string_view path = paths.text(pathNumberAt(r));
+          char* end = lineWriter.put(block.get() + used, record + 1, name, path.data(), path.size());
+          used = static_cast<size_t>(end - block.get());
+          if (used > kOutputBlock - kEntryLineRoom) {
+            host.printLines(std::string_view(block.get(), used));
+            used = 0;
+          }
+        }
+        return true;
+      },
+      &err);
+  host.printLines(std::string_view(block.get(), used));
+  if (!read || pathsFailed)
+    return reportFailure(host, kListTool, Failure::of("read", indexName, err));
   return kExitOk;
 }
 

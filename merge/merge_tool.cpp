@@ -1,12 +1,14 @@
 #include "merge/merge_tool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "core/index_check.h"
+#include "core/record_sort.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -61,71 +63,183 @@ bool checkLimits(const IndexInfo& a, const IndexInfo& b, const std::string& outp
   return true;
 }
 
-// Group g's records of one input; false when the file ends early or a
-// record lies outside the group its header gives it.
-bool readGroup(Input& in, int g, uint16_t raise, std::vector<FileEntry>* group,
-               bool* misplaced, Failure* failure) {
-  const LetterBounds& b = in.slot.info.bounds;
-  std::vector<FileEntry> records;
+// The path tables and whatever else is copied pass through this much at a
+// time at least.
+constexpr size_t kCopyChunk = 1 << 18;
+
+uint32_t pathsOf(const IndexInfo& info) {
+  return info.pathCount > 0 ? static_cast<uint32_t>(info.pathCount) : 0;
+}
+
+bool readExactly(File& file, uint64_t offset, uint8_t* to, size_t n, SystemError* err) {
+  size_t got = 0;
+  if (!file.readAt(offset, to, n, &got, err)) return false;
+  if (got == n) return true;
+  *err = {0, "file ended early"};
+  return false;
+}
+
+// Records in order have their groups in order: the first and the last
+// tell for all.
+bool allInGroup(const uint8_t* records, uint32_t n, int g, bool inOrder) {
+  if (n == 0) return true;
+  if (inOrder)
+    return letterIndex(records[0]) == g && letterIndex(records[storedRecordBytes(n - 1)]) == g;
+  for (uint32_t k = 0; k < n; ++k)
+    if (letterIndex(records[storedRecordBytes(k)]) != g) return false;
+  return true;
+}
+
+// The records of both inputs, A's then B's, read whole; B's path numbers
+// are raised past A's paths as they will stand in the output.
+class Records {
+ public:
+  explicit Records(Input inputs[2])
+      : in_(inputs), size_(std::max(storedRecordBytes(count(0) + count(1)), kCopyChunk)),
+        bytes_(std::make_unique_for_overwrite<uint8_t[]>(size_)) {}
+
+  bool read(Failure* failure) {
+    SystemError err;
+    for (int k = 0; k < 2; ++k) {
+      if (!readExactly(*in_[k].file, recordOffset(0), at(k, 0), storedRecordBytes(count(k)),
+                       &err)) {
+        *failure = Failure::of("read", in_[k].slot.fileName, err);
+        return false;
+      }
+    }
+    const uint16_t raise = static_cast<uint16_t>(pathsOf(in_[0].slot.info));
+    for (uint32_t k = 0; k < count(1); ++k) {
+      uint8_t* r = at(1, k);
+      uint16_t path = static_cast<uint16_t>(pathNumberAt(r) + raise);
+      r[kPackedNameSize] = static_cast<uint8_t>(path & 0xff);
+      r[kPackedNameSize + 1] = static_cast<uint8_t>(path >> 8);
+    }
+    return true;
+  }
+  uint32_t count(int k) const { return in_[k].slot.info.header.count; }
+  uint8_t* at(int k, uint32_t record) {
+    return bytes_.get() + storedRecordBytes((k == 0 ? 0 : count(0)) + record);
+  }
+  // Once the records are merged the same memory carries the path tables.
+  uint8_t* buffer() { return bytes_.get(); }
+  size_t size() const { return size_; }
+
+ private:
+  Input* in_;
+  size_t size_;
+  std::unique_ptr<uint8_t[]> bytes_;
+};
+
+// One letter group of the output from the same group of both inputs. Each
+// input's group is in order in a well-formed index, so the two runs are
+// merged; otherwise they are sorted together.
+void mergeGroup(const uint8_t* x, uint32_t nx, const uint8_t* y, uint32_t ny, bool inOrder,
+                uint8_t* out, std::vector<uint8_t>* scratch) {
+  if (!inOrder) {
+    memcpy(out, x, storedRecordBytes(nx));
+    memcpy(out + storedRecordBytes(nx), y, storedRecordBytes(ny));
+    scratch->resize(storedRecordBytes(nx + ny));
+    sortStoredRecordsInPlace(out, nx + ny, scratch->data());
+    return;
+  }
+  const uint8_t* xEnd = x + storedRecordBytes(nx);
+  const uint8_t* yEnd = y + storedRecordBytes(ny);
+  while (x != xEnd && y != yEnd) {
+    // Records that compare equal are equal in every byte: either may go first.
+    const uint8_t*& next = recordKeyAt(y) < recordKeyAt(x) ? y : x;
+    memcpy(out, next, kFileEntrySize);
+    out += kFileEntrySize;
+    next += kFileEntrySize;
+  }
+  memcpy(out, x, static_cast<size_t>(xEnd - x));
+  memcpy(out + (xEnd - x), y, static_cast<size_t>(yEnd - y));
+}
+
+// Count `bytes` from `offset` of one input to `to` of the output, through
+// `buffer`.
+bool copyBytes(const Input& from, uint64_t offset, uint64_t bytes, File& out, uint64_t to,
+               uint8_t* buffer, size_t bufferSize, const std::string& outputName,
+               Failure* failure) {
   SystemError err;
-  if (!readRecords(*in.file, b[g], b[g + 1] - b[g], &records, &err)) {
-    *failure = Failure::of("read", in.slot.fileName, err);
-    return false;
-  }
-  if (records.size() != b[g + 1] - b[g]) {
-    *failure = Failure::of("read", in.slot.fileName, "file ended early");
-    return false;
-  }
-  for (FileEntry& r : records) {
-    if (letterIndex(r.name[0]) != g) {
-      *misplaced = true;
+  for (uint64_t done = 0; done < bytes;) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(bufferSize, bytes - done));
+    if (!readExactly(*from.file, offset + done, buffer, n, &err)) {
+      *failure = Failure::of("read", from.slot.fileName, err);
       return false;
     }
-    r.pathNumber = static_cast<uint16_t>(r.pathNumber + raise);
-    group->push_back(r);
+    if (!out.writeAt(to + done, buffer, n, &err)) {
+      *failure = Failure::of("write", outputName, err.text.empty() ? SystemError{0, "write error"} : err);
+      return false;
+    }
+    done += n;
   }
   return true;
 }
 
-// Steps through the 27 groups, one group of both inputs in memory at a
-// time, then both path tables; the output is renamed into place at the end.
+// Steps through the 27 groups with both inputs' records in memory, then
+// copies both path tables; the output is renamed into place at the end.
 bool writeMerged(Host& host, Input inputs[2], const ResolvedName& output,
                  Failure* failure) {
   const std::string& outputName = output.name;
-  IndexWriter writer(host);
+  ReplacementFile out(host);
   SystemError err;
-  if (!writer.begin(output, &err)) {
+  if (!out.begin(output, &err)) {
     *failure = Failure::of("create", outputName, err);
     return false;
   }
 
   const IndexInfo& a = inputs[0].slot.info;
   const IndexInfo& b = inputs[1].slot.info;
-  uint16_t raise = static_cast<uint16_t>(inputs[0].slot.paths.size());
   IndexHeader header;
   header.count = static_cast<uint16_t>(a.header.count + b.header.count);
-  std::vector<FileEntry> group;
+  // Header and merged records go out in one write.
+  const size_t frontSize = static_cast<size_t>(pathTableOffset(header.count));
+  auto front = std::make_unique_for_overwrite<uint8_t[]>(frontSize);
+  memset(front.get(), 0, kHeaderSize);
+  Records records(inputs);
+  std::vector<uint8_t> scratch;
   for (int g = 0; g < kGroupCount; ++g) {
     host.print(kGroupLabels[g]);
+    if (g == 0 && !records.read(failure)) {
+      host.endLine();
+      return false;
+    }
     if (g > 0) header.letterStarts[g - 1] = static_cast<uint16_t>(a.bounds[g] + b.bounds[g]);
-    group.clear();
+    uint32_t n[2];
+    bool inOrder = true;
     for (int k = 0; k < 2; ++k) {
-      bool misplaced = false;
-      if (!readGroup(inputs[k], g, k == 0 ? 0 : raise, &group, &misplaced, failure)) {
+      const LetterBounds& bounds = inputs[k].slot.info.bounds;
+      n[k] = bounds[g + 1] - bounds[g];
+      const uint8_t* run = records.at(k, bounds[g]);
+      const bool runInOrder = storedRecordsInOrder(run, n[k]);
+      inOrder = inOrder && runInOrder;
+      if (!allInGroup(run, n[k], g, runInOrder)) {
         host.endLine();
-        if (misplaced)
-          *failure = misplacedRecords(inputs[k].slot.fileName, "merge");
+        *failure = misplacedRecords(inputs[k].slot.fileName, "merge");
         return false;
       }
     }
-    sortRecords(group.data(), group.data() + group.size());
-    for (const FileEntry& r : group) writer.addRecord(r);
+    mergeGroup(records.at(0, a.bounds[g]), n[0], records.at(1, b.bounds[g]), n[1], inOrder,
+               front.get() + recordOffset(a.bounds[g] + b.bounds[g]), &scratch);
   }
   host.endLine();
+  encodeHeader(header, front.get());
 
-  for (int k = 0; k < 2; ++k)
-    for (const PathEntry& p : inputs[k].slot.paths) writer.addPath(p);
-  if (writer.finish(header, &err)) return true;
+  if (!out.file().writeAt(0, front.get(), frontSize, &err)) {
+    *failure = Failure::of("write", outputName, err.text.empty() ? SystemError{0, "write error"} : err);
+    return false;
+  }
+  uint64_t to = frontSize;
+  for (int k = 0; k < 2; ++k) {
+    const Input& in = inputs[k];
+    const IndexInfo& info = in.slot.info;
+    uint64_t bytes = uint64_t{pathsOf(info)} * kPathEntrySize;
+    if (!copyBytes(in, pathTableOffset(info.header.count), bytes, out.file(), to,
+                   records.buffer(), records.size(), outputName, failure))
+      return false;
+    to += bytes;
+  }
+  if (out.commit(&err)) return true;
   *failure = Failure::of("write", outputName, err);
   return false;
 }
@@ -172,7 +286,7 @@ int runMerg(Host& host, const std::string& tail) {
     Input& in = inputs[k];
     SystemError err;
     in.file = openFile(host, resolved[k], OpenMode::kRead, &err);
-    if (!in.file || !readIndexSlot(*in.file, &in.slot, &err)) {
+    if (!in.file || !readIndexInfo(*in.file, &in.slot.info, &err)) {
       return reportFailure(host, kMergTool,
                            Failure::of(in.file ? "read" : "open", in.slot.fileName, err));
     }
@@ -198,7 +312,7 @@ int runMerg(Host& host, const std::string& tail) {
     IndexSlot output;
     output.fileName = outputName;
     std::unique_ptr<File> file = openFile(host, outputName, OpenMode::kRead, &err);
-    if (!file || !readIndexSlot(*file, &output, &err)) {
+    if (!file || !readIndexInfo(*file, &output.info, &err)) {
       return reportFailure(host, kMergTool,
                            Failure::of(file ? "read" : "open", outputName, err));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "tests/fixtures.h"
@@ -130,6 +131,40 @@ TEST(MergeTest, RandomIndexesMergeLikeOneSortedIndex) {
       };
       EXPECT_EQ((at(a) + at(b)) & 0xffff, at(merged)) << round << " word " << word;
     }
+  }
+}
+
+TEST(MergeTest, GroupsOutOfOrderComeOutSorted) {
+  // Each letter group holds the right records in no order, and path
+  // numbers of every size, so that raising them wraps around.
+  std::mt19937 random(1492);
+  auto groupedIndex = [&](std::vector<FileEntry>* records, int pathCount) {
+    records->resize(50 + random() % 3000);
+    for (FileEntry& r : *records) {
+      for (uint8_t& b : r.name) b = static_cast<uint8_t>("1@AMZ_\xe1 "[random() % 8]);
+      r.pathNumber = static_cast<uint16_t>(random());
+    }
+    std::stable_sort(records->begin(), records->end(), [](const FileEntry& x, const FileEntry& y) {
+      return letterIndex(x.name[0]) < letterIndex(y.name[0]);
+    });
+    return testing::buildIndex(*records, std::vector<std::string>(pathCount, "C:\\P\\"));
+  };
+  for (int round = 0; round < 6; ++round) {
+    std::vector<FileEntry> r1, r2;
+    int p1 = static_cast<int>(random() % 40), p2 = static_cast<int>(random() % 40);
+    std::string a = groupedIndex(&r1, p1), b = groupedIndex(&r2, p2);
+    std::vector<FileEntry> all = r1;
+    for (FileEntry r : r2) {
+      r.pathNumber = static_cast<uint16_t>(r.pathNumber + p1);
+      all.push_back(r);
+    }
+    testing::MemoryHost m;
+    m.fs.addFile("A.IDX", a);
+    m.fs.addFile("B.IDX", b);
+    EXPECT_EQ(kExitOk, m.run(runMerg, "a b c /q")) << round;
+    EXPECT_EQ(testing::buildSortedIndex(all, std::vector<std::string>(p1 + p2, "C:\\P\\")),
+              m.fs.contents("C.IDX"))
+        << round;
   }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "core/command_line.h"
 #include "core/console_format.h"
 #include "core/index_check.h"
+#include "core/record_sort.h"
 #include "core/summary.h"
 
 namespace vorla {
@@ -22,7 +22,9 @@ constexpr std::string_view kHelp[] = {
 
 // The size of one element of the work array, as the tool reports it.
 constexpr int64_t kArrayElementSize = 16;
-constexpr size_t kCopyChunk = 1 << 16;
+// The path table is copied through this much of the sorting's scratch
+// where the records needed no sorting (and the scratch no touching).
+constexpr size_t kCopyChunk = 1 << 18;
 
 // Header and records in one read.
 Failure readFront(File& index, const std::string& name, uint8_t* front, size_t size) {
@@ -33,33 +35,36 @@ Failure readFront(File& index, const std::string& name, uint8_t* front, size_t s
   return Failure::none();
 }
 
-// The header as it was, the records in their new order, then the path
-// table and whatever follows it byte for byte, under a temporary name that
-// replaces the index only once all of it is written. The records are
-// encoded back over the bytes they were read from, and header and records
-// go out in one write.
+// The header as it was, the records in their new order (in the front
+// block or in the scratch, where the sort left them), then the path table
+// and whatever follows it byte for byte through `buffer`, under a
+// temporary name that replaces the index only once all of it is written.
+// The path table may pass through the scratch only once the records are out.
 Failure writeSorted(Host& host, const ResolvedName& resolved, File& index,
-                    const IndexInfo& info, uint8_t* front,
-                    const FileEntry* records, uint32_t count) {
+                    const IndexInfo& info, const uint8_t* front, const uint8_t* records,
+                    size_t frontSize, uint8_t* buffer, size_t bufferSize) {
   const std::string& name = resolved.name;
   SystemError err;
   ReplacementFile out(host);
   if (!out.begin(resolved, &err)) return Failure::of("write", name, err);
-  for (uint32_t k = 0; k < count; ++k) encodeFileEntry(records[k], front + recordOffset(k));
-  const uint64_t frontSize = pathTableOffset(count);
-  if (!out.file().writeAt(0, front, static_cast<size_t>(frontSize), &err))
-    return Failure::of("write", name, err.text.empty() ? SystemError{0, "write error"} : err);
-  BufferedWriter writer(out.file(), frontSize);
-  std::vector<uint8_t> chunk(kCopyChunk);
-  for (uint64_t at = pathTableOffset(count); at < info.fileLength && writer.ok();) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), info.fileLength - at));
+  auto write = [&](uint64_t at, const uint8_t* bytes, size_t n) {
+    if (out.file().writeAt(at, bytes, n, &err)) return true;
+    if (err.text.empty()) err.text = "write error";
+    return false;
+  };
+  // One write where the records are still behind the header.
+  const bool inFront = records == front + kHeaderSize;
+  if (!write(0, front, inFront ? frontSize : kHeaderSize) ||
+      (!inFront && !write(kHeaderSize, records, frontSize - kHeaderSize)))
+    return Failure::of("write", name, err);
+  for (uint64_t at = frontSize; at < info.fileLength;) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(bufferSize, info.fileLength - at));
     size_t got = 0;
-    if (!index.readAt(at, chunk.data(), want, &got, &err) || got == 0)
+    if (!index.readAt(at, buffer, want, &got, &err) || got == 0)
       return Failure::of("read", name, err.text.empty() ? SystemError{0, "file ended early"} : err);
-    writer.write(chunk.data(), got);
+    if (!write(at, buffer, got)) return Failure::of("write", name, err);
     at += got;
   }
-  if (!writer.flush()) return Failure::of("write", name, writer.error());
   if (!out.commit(&err)) return Failure::of("write", name, err);
   return Failure::none();
 }
@@ -90,11 +95,14 @@ int runSort(Host& host, const std::string& tail) {
   uint32_t count = slot.info.header.count;
   host.printLine("Array Size: " + formatCount(count * kArrayElementSize, 8) + " Bytes.");
   host.endLine();
-  std::unique_ptr<FileEntry[]> records(new (std::nothrow) FileEntry[count]);
-  // Not zeroed: every byte is read first.
+  // The records are sorted where they were read, with one scratch of
+  // their size. Neither is zeroed: every byte is written before it is
+  // read, and pages never touched cost nothing.
   const size_t frontSize = static_cast<size_t>(pathTableOffset(count));
+  const size_t scratchSize = std::max(storedRecordBytes(count), kCopyChunk);
+  std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[scratchSize]);
   auto front = std::make_unique_for_overwrite<uint8_t[]>(frontSize);
-  if (!records) {
+  if (!scratch) {
     host.printLine("Could not dimension array - not enough memory!");
     return kExitFailure;
   }
@@ -103,13 +111,16 @@ int runSort(Host& host, const std::string& tail) {
   host.print("Reading File...");
   Failure failure = readFront(*index, indexName, front.get(), frontSize);
   if (!failure.failed()) {
-    for (uint32_t k = 0; k < count; ++k)
-      records[k] = decodeFileEntry(front.get() + recordOffset(k));
     host.print("  Sorting Index...");
-    sortRecords(records.get(), records.get() + count);
+    uint8_t* records = front.get() + kHeaderSize;
+    size_t copyChunk = kCopyChunk;
+    if (!storedRecordsInOrder(records, count)) {
+      records = sortStoredRecords(records, count, scratch.get());
+      copyChunk = scratchSize;
+    }
     host.print("  Writing File...");
-    failure = writeSorted(host, resolved, *index, slot.info, front.get(),
-                          records.get(), count);
+    failure = writeSorted(host, resolved, *index, slot.info, front.get(), records,
+                          frontSize, scratch.get(), copyChunk);
   }
   if (failure.failed()) {
     host.endLine();
