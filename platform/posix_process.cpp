@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/process.h"
@@ -30,13 +29,5 @@ std::string absoluteHostPath(const std::string& path) {
 }
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
-
-void atProcessExit(void (*hook)()) { std::atexit(hook); }
-
-void abortWithMessage(const char* why) {
-  std::fputs(why, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
-}
 
 }  // namespace vorla

@@ -1,9 +1,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/process.h"
 #include "platform/win32_file_system.h"
 
@@ -58,13 +55,5 @@ std::string absoluteHostPath(const std::string& path) {
 }
 
 unsigned long processId() { return GetCurrentProcessId(); }
-
-void atProcessExit(void (*hook)()) { std::atexit(hook); }
-
-void abortWithMessage(const char* why) {
-  std::fputs(why, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
-}
 
 }  // namespace vorla
