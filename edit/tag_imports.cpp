@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/console_format.h"
 #include "core/report_line.h"
@@ -24,7 +26,7 @@ namespace {
 
 // Tags `name` in the path whose text is `path`; a path the index does not
 // hold tags nothing.
-Failure tagInPath(Editor& editor, ImportLookup& lookup, const std::string& name,
+Failure tagInPath(Editor& editor, ImportLookup& lookup, std::string_view name,
                   std::string_view path) {
   int32_t pathNo = lookup.findPath(path);
   if (pathNo < 0) return {};
@@ -71,18 +73,18 @@ int32_t ImportLookup::findPath(std::string_view path) const {
 
 Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   // An empty filespec would match every entry: a blank line names no file.
-  if (trimPadding(line).empty()) return {};
+  if (paddingTrimmed(line).empty()) return {};
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos)
-    return tagMatching(editor, lookup.records(), std::string(line), kAnyPath, &lookup.title);
-  return tagInPath(editor, lookup, trimPadding(line.substr(slash + 1, 12)),
-                   trimPadding(line.substr(0, slash + 1)));
+    return tagMatching(editor, lookup.records(), line, kAnyPath, &lookup.title);
+  return tagInPath(editor, lookup, paddingTrimmed(line.substr(slash + 1, 12)),
+                   paddingTrimmed(line.substr(0, slash + 1)));
 }
 
 Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   // The label is the name VORLA-DUPS was given, which seldom carries the
   // drive and folder the editor was started with: the file name decides.
-  ReportLineFields fields;
+  ReportLineViews fields;
   if (!readLabelledLine(line, &fields) || fields.label != lookup.label()) return {};
   return tagInPath(editor, lookup, fields.name, fields.path);
 }
@@ -109,22 +111,28 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
   if (!file) return Failure::of("read", name, err);
   ImportLookup lookup(state, index);
   TextLineReader lines(*file);
-  std::string_view line;
+  std::vector<std::string_view> batch;
   // The title of the last name looked up goes on the screen whenever the
   // screen is shown, and at the end.
   auto showTitle = [&] {
     if (!lookup.title.empty()) showMatchingTitle(screen, lookup.title);
     lookup.title.clear();
   };
-  while (lines.next(&line)) {
-    Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, lookup, line)
-                                                      : tagFileListLine(editor, lookup, line);
-    if (failure.failed()) {
-      showTitle();
-      return failure;
+  bool stopped = false;
+  while (!stopped && lines.nextLines(&batch)) {
+    for (std::string_view line : batch) {
+      Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, lookup, line)
+                                                        : tagFileListLine(editor, lookup, line);
+      if (failure.failed()) {
+        showTitle();
+        return failure;
+      }
+      if (screen.progressDue()) showTitle();
+      if (screen.pollKey() == kKeyEsc) {
+        stopped = true;
+        break;
+      }
     }
-    if (screen.progressDue()) showTitle();
-    if (screen.pollKey() == kKeyEsc) break;
   }
   showTitle();
   if (!lines.ok()) return Failure::of("read", name, lines.error());
