@@ -43,20 +43,19 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
     : records_(index), label_(state.model.indexBase + state.model.indexExt) {
   // The views stay valid: the path table does not change during an import.
   const std::vector<PathEntry>& paths = state.model.paths;
-  texts_.reserve(paths.size());
-  for (const PathEntry& path : paths) texts_.push_back(pathView(path));
   size_t size = 1;
   while (size < 2 * paths.size()) size *= 2;
   slots_.assign(size, Slot{});
-  for (size_t n = 0; n < texts_.size(); ++n) {
-    uint32_t hash = pathHash(texts_[n]);
+  for (size_t n = 0; n < paths.size(); ++n) {
+    std::string_view text = pathView(paths[n]);
+    uint32_t hash = pathHash(text);
     for (size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
       Slot& slot = slots_[at];
       if (slot.pathNo < 0) {
-        slot = {static_cast<int32_t>(n), hash};
+        slot = {static_cast<int32_t>(n), hash, text};
         break;
       }
-      if (slot.hash == hash && texts_[slot.pathNo] == texts_[n]) break;  // the first wins
+      if (slot.hash == hash && slot.text == text) break;  // the first wins
     }
   }
 }
@@ -66,7 +65,7 @@ int32_t ImportLookup::findPath(std::string_view path) const {
   size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask; slots_[at].pathNo >= 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hash == hash && texts_[slot.pathNo] == path) return slot.pathNo;
+    if (slot.hash == hash && slot.text == path) return slot.pathNo;
   }
   return -1;
 }

@@ -28,10 +28,12 @@ class ImportLookup {
 
  private:
   IndexRecords records_;
-  std::vector<std::string_view> texts_;  // of the paths, in place
+  // The path's text in place beside its hash: a lookup misses the cache
+  // in the table and in the text, not in a third array between them.
   struct Slot {
     int32_t pathNo = -1;  // -1: empty
     uint32_t hash = 0;
+    std::string_view text;
   };
   std::vector<Slot> slots_;
   std::string label_;
