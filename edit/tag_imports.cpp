@@ -6,6 +6,7 @@
 // edited index's file name count.
 #include "edit/tag_imports.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,15 +24,6 @@
 
 namespace vorla {
 namespace {
-
-// Tags `name` in the path whose text is `path`; a path the index does not
-// hold tags nothing.
-Failure tagInPath(Editor& editor, ImportLookup& lookup, std::string_view name,
-                  std::string_view path) {
-  int32_t pathNo = lookup.findPath(path);
-  if (pathNo < 0) return {};
-  return tagMatching(editor, lookup.records(), name, pathNo, &lookup.title);
-}
 
 uint32_t pathHash(std::string_view text) {
   return static_cast<uint32_t>(std::hash<std::string_view>{}(text));
@@ -61,7 +53,10 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
 }
 
 int32_t ImportLookup::findPath(std::string_view path) const {
-  uint32_t hash = pathHash(path);
+  return findPath(path, pathHash(path));
+}
+
+int32_t ImportLookup::findPath(std::string_view path, uint32_t hash) const {
   size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask; slots_[at].pathNo >= 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
@@ -70,22 +65,67 @@ int32_t ImportLookup::findPath(std::string_view path) const {
   return -1;
 }
 
-Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
+void ImportLookup::touch(const std::vector<uint32_t>& hashes) {
+  // Summed in a register: no load waits for the one before it.
+  unsigned sum = 0;
+  size_t mask = slots_.size() - 1;
+  for (uint32_t hash : hashes) {
+    const Slot& slot = slots_[hash & mask];
+    sum += slot.text.empty() ? 0u : static_cast<unsigned char>(slot.text[0]);
+  }
+  touched_ += sum;
+}
+
+namespace {
+
+// What one line names: nothing, a filespec for every path, or a name in
+// the path of the given text (and its hash).
+struct NamedFile {
+  enum Kind { kNothing, kAnyPath, kInPath } kind = kNothing;
+  std::string_view name, path;
+  uint32_t hash = 0;
+};
+
+NamedFile fileListEntry(std::string_view line) {
   // An empty filespec would match every entry: a blank line names no file.
   if (paddingTrimmed(line).empty()) return {};
   size_t slash = line.rfind('\\');
-  if (slash == std::string_view::npos)
-    return tagMatching(editor, lookup.records(), line, kAnyPath, &lookup.title);
-  return tagInPath(editor, lookup, paddingTrimmed(line.substr(slash + 1, 12)),
-                   paddingTrimmed(line.substr(0, slash + 1)));
+  if (slash == std::string_view::npos) return {NamedFile::kAnyPath, line, {}, 0};
+  std::string_view path = paddingTrimmed(line.substr(0, slash + 1));
+  return {NamedFile::kInPath, paddingTrimmed(line.substr(slash + 1, 12)), path, pathHash(path)};
 }
 
-Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
+NamedFile reportEntry(const ImportLookup& lookup, std::string_view line) {
   // The label is the name VORLA-DUPS was given, which seldom carries the
   // drive and folder the editor was started with: the file name decides.
   ReportLineViews fields;
   if (!readLabelledLine(line, &fields) || fields.label != lookup.label()) return {};
-  return tagInPath(editor, lookup, fields.name, fields.path);
+  return {NamedFile::kInPath, fields.name, fields.path, pathHash(fields.path)};
+}
+
+Failure tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named) {
+  switch (named.kind) {
+    case NamedFile::kNothing:
+      return {};
+    case NamedFile::kAnyPath:
+      return tagMatching(editor, lookup.records(), named.name, kAnyPath, &lookup.title);
+    case NamedFile::kInPath:
+      break;
+  }
+  // A path the index does not hold tags nothing.
+  int32_t pathNo = lookup.findPath(named.path, named.hash);
+  if (pathNo < 0) return {};
+  return tagMatching(editor, lookup.records(), named.name, pathNo, &lookup.title);
+}
+
+}  // namespace
+
+Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
+  return tagNamed(editor, lookup, fileListEntry(line));
+}
+
+Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
+  return tagNamed(editor, lookup, reportEntry(lookup, line));
 }
 
 Failure runImport(Editor& editor, File& index, ImportKind kind) {
@@ -117,19 +157,35 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     if (!lookup.title.empty()) showMatchingTitle(screen, lookup.title);
     lookup.title.clear();
   };
+  // The lines are read a run at a time and their paths' slots touched
+  // before any is looked up: the misses of the cache overlap.
+  constexpr size_t kRun = 256;
+  std::vector<NamedFile> named;
+  std::vector<uint32_t> hashes;
+  named.reserve(kRun);
+  hashes.reserve(kRun);
   bool stopped = false;
   while (!stopped && lines.nextLines(&batch)) {
-    for (std::string_view line : batch) {
-      Failure failure = kind == ImportKind::kDupsReport ? tagReportLine(editor, lookup, line)
-                                                        : tagFileListLine(editor, lookup, line);
-      if (failure.failed()) {
-        showTitle();
-        return failure;
+    for (size_t from = 0; !stopped && from < batch.size(); from += kRun) {
+      named.clear();
+      hashes.clear();
+      for (size_t n = from; n < std::min(batch.size(), from + kRun); ++n) {
+        named.push_back(kind == ImportKind::kDupsReport ? reportEntry(lookup, batch[n])
+                                                        : fileListEntry(batch[n]));
+        if (named.back().kind == NamedFile::kInPath) hashes.push_back(named.back().hash);
       }
-      if (screen.progressDue()) showTitle();
-      if (screen.pollKey() == kKeyEsc) {
-        stopped = true;
-        break;
+      lookup.touch(hashes);
+      for (const NamedFile& entry : named) {
+        Failure failure = tagNamed(editor, lookup, entry);
+        if (failure.failed()) {
+          showTitle();
+          return failure;
+        }
+        if (screen.progressDue()) showTitle();
+        if (screen.pollKey() == kKeyEsc) {
+          stopped = true;
+          break;
+        }
       }
     }
   }

@@ -21,6 +21,10 @@ class ImportLookup {
   IndexRecords& records() { return records_; }
   // The first path whose text equals `path`, or -1.
   int32_t findPath(std::string_view path) const;
+  int32_t findPath(std::string_view path, uint32_t hash) const;
+  // Reads the slots of the paths' hashes, and their texts, ahead of
+  // findPath.
+  void touch(const std::vector<uint32_t>& hashes);
   // The label of the report lines that name the edited index.
   const std::string& label() const { return label_; }
   // The mask of the last lookup, not yet on the screen.
@@ -36,6 +40,7 @@ class ImportLookup {
     std::string_view text;
   };
   std::vector<Slot> slots_;
+  unsigned touched_ = 0;  // what touch read, kept so that it is read
   std::string label_;
 };
 
