@@ -38,10 +38,12 @@ std::string rightAligned(int64_t value, int width) {
   return text;
 }
 
-std::string trimPadding(std::string_view text) {
+std::string trimPadding(std::string_view text) { return std::string(paddingTrimmed(text)); }
+
+std::string_view paddingTrimmed(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return std::string(text.substr(0, end));
+  return text.substr(0, end);
 }
 
 std::string breakdownLabel(int group) {

@@ -24,6 +24,8 @@ std::string signedNumber(int64_t value);
 std::string rightAligned(int64_t value, int width);
 // The text without the blanks and NUL bytes that pad a fixed-width field.
 std::string trimPadding(std::string_view text);
+// The same, in place.
+std::string_view paddingTrimmed(std::string_view text);
 // A letter group's breakdown label: two places and a colon ("<A:", " B:",
 // "Z+:"); the group before A is shown as "<A".
 std::string breakdownLabel(int group);

@@ -5,30 +5,33 @@
 
 namespace vorla {
 
-FileMask packFileMask(const std::string& word) {
-  std::string m = word.substr(0, std::min<size_t>(word.size(), 12));
-  m.resize(12, ' ');
-  if (m == std::string(12, ' ')) {
-    m = "????????.???";
+FileMask packFileMask(std::string_view word) {
+  // Built in place: the importers pack one mask a line.
+  char m[12];
+  size_t n = std::min<size_t>(word.size(), 12);
+  memcpy(m, word.data(), n);
+  memset(m + n, ' ', 12 - n);
+  if (memcmp(m, "            ", 12) == 0) {
+    memcpy(m, "????????.???", 12);
   } else {
-    size_t dot = m.find('.');
-    if (dot == std::string::npos) {
-      m.replace(8, 4, ".???");
-    } else if (dot < 8) {
-      m.insert(dot, 8 - dot, ' ');
-      m.resize(12);
+    const char* found = static_cast<const char*>(memchr(m, '.', 12));
+    if (!found) {
+      memcpy(m + 8, ".???", 4);
+    } else if (size_t dot = static_cast<size_t>(found - m); dot < 8) {
+      char ext[4];
+      memcpy(ext, m + dot, 4);
+      memset(m + dot, ' ', 8 - dot);
+      memcpy(m + 8, ext, 4);
     }
-    for (size_t star = m.find('*'); star != std::string::npos;
-         star = m.find('*')) {
-      size_t last = star < 8 ? 7 : 11;
-      std::fill(m.begin() + static_cast<long>(star),
-                m.begin() + static_cast<long>(last) + 1, '?');
-    }
+    // A star fills the rest of its part, the name's or the extension's.
+    for (char* star = static_cast<char*>(memchr(m, '*', 12)); star;
+         star = static_cast<char*>(memchr(star, '*', static_cast<size_t>(m + 12 - star))))
+      std::fill(star, m + (star < m + 8 ? 8 : 12), '?');
   }
   FileMask mask;
-  mask.display = m;
-  std::string packed = m.substr(0, 8) + m.substr(9) + " ";
-  memcpy(mask.packed.data(), packed.data(), kPackedNameSize);
+  mask.display.assign(m, 12);
+  memcpy(mask.packed.data(), m, 8);
+  memcpy(mask.packed.data() + 8, m + 9, 3);
   return mask;
 }
 

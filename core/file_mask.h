@@ -4,6 +4,7 @@
 #define VORLA_CORE_FILE_MASK_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/index_format.h"
 
@@ -16,7 +17,7 @@ struct FileMask {
 
 // A DOS file name with "*" and "?" as a mask: FOO gives "FOO     .???",
 // *.ZIP gives "????????.ZIP", the empty word matches everything.
-FileMask packFileMask(const std::string& word);
+FileMask packFileMask(std::string_view word);
 bool matchPackedName(const PackedName& mask, const PackedName& name);
 
 }  // namespace vorla

@@ -24,10 +24,10 @@ static_assert(kEntryLineFixedSize == kLabelledPathColumn - 1);
 static_assert(kLabelledNumberColumn + 6 <= kLabelledNameColumn - 3);
 static_assert(kPlainNumberColumn + 6 <= kPlainNameColumn - 3);
 
-std::string field(std::string_view line, int column, int width) {
+std::string_view field(std::string_view line, int column, int width) {
   size_t start = static_cast<size_t>(column - 1);
   if (line.size() <= start) return {};
-  return trimPadding(line.substr(start, static_cast<size_t>(width)));
+  return paddingTrimmed(line.substr(start, static_cast<size_t>(width)));
 }
 
 }  // namespace
@@ -47,13 +47,22 @@ void appendReportLine(std::string& out, std::string_view label,
   appendEntryLine(out, fileNumber, name, pathText, label);
 }
 
-bool readLabelledLine(std::string_view line, ReportLineFields* fields) {
+bool readLabelledLine(std::string_view line, ReportLineViews* fields) {
   if (line.size() < static_cast<size_t>(kReportColonColumn) ||
       line[kReportColonColumn - 1] != ':')
     return false;
   fields->label = field(line, 1, kReportLabelWidth);
   fields->name = field(line, kLabelledNameColumn, kReportNameWidth);
   fields->path = field(line, kLabelledPathColumn, kReportPathWidth);
+  return true;
+}
+
+bool readLabelledLine(std::string_view line, ReportLineFields* fields) {
+  ReportLineViews views;
+  if (!readLabelledLine(line, &views)) return false;
+  fields->label = views.label;
+  fields->name = views.name;
+  fields->path = views.path;
   return true;
 }
 

@@ -51,6 +51,11 @@ struct ReportLineFields {
   std::string path;  // at most 60 characters
 };
 bool readLabelledLine(std::string_view line, ReportLineFields* fields);
+// The same fields in place, valid while the line is.
+struct ReportLineViews {
+  std::string_view label, name, path;
+};
+bool readLabelledLine(std::string_view line, ReportLineViews* fields);
 
 }  // namespace vorla
 

@@ -21,6 +21,10 @@ class ImportLookup {
   IndexRecords& records() { return records_; }
   // The first path whose text equals `path`, or -1.
   int32_t findPath(std::string_view path) const;
+  int32_t findPath(std::string_view path, uint32_t hash) const;
+  // Reads the slots of the paths' hashes, and their texts, ahead of
+  // findPath.
+  void touch(const std::vector<uint32_t>& hashes);
   // The label of the report lines that name the edited index.
   const std::string& label() const { return label_; }
   // The mask of the last lookup, not yet on the screen.
@@ -28,12 +32,15 @@ class ImportLookup {
 
  private:
   IndexRecords records_;
-  std::vector<std::string_view> texts_;  // of the paths, in place
+  // The path's text in place beside its hash: a lookup misses the cache
+  // in the table and in the text, not in a third array between them.
   struct Slot {
     int32_t pathNo = -1;  // -1: empty
     uint32_t hash = 0;
+    std::string_view text;
   };
   std::vector<Slot> slots_;
+  unsigned touched_ = 0;  // what touch read, kept so that it is read
   std::string label_;
 };
 

@@ -260,7 +260,7 @@ void showMatchingTitle(Screen& screen, const std::string& maskDisplay) {
   screen.printAt(kTitleRow, 25, maskDisplay, kLightGreen);
 }
 
-Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fileSpec,
+Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view fileSpec,
                     int32_t pathFilter, std::string* titleLater) {
   EditorState& state = editor.state;
   Screen& screen = editor.screen;

@@ -6,6 +6,7 @@
 #define VORLA_EDIT_TAGGING_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "edit/editor_state.h"
@@ -51,7 +52,7 @@ class IndexRecords {
 // A failure when the index cannot be read. The title row names the mask;
 // with titleLater, a lookup without wildcards leaves the mask there for the
 // caller to show, which an import does only when its screen is shown.
-Failure tagMatching(Editor& editor, IndexRecords& records, const std::string& fileSpec,
+Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view fileSpec,
                     int32_t pathFilter, std::string* titleLater = nullptr);
 // The title row of tagMatching.
 void showMatchingTitle(Screen& screen, const std::string& maskDisplay);

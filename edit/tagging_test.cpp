@@ -401,11 +401,16 @@ TEST(TagByFileListTest, MissingFileAskedAgainAndEsc) {
   EXPECT_EQ(0u, stop.script.keysLeft());
   EXPECT_EQ(Tags{}, stop.tagged());
 
-  EditorOnIndex lines(specIndex());
-  lines.m.fs.addFile("LIST.TXT", "ZED.ZIP\r\nBAR.ZIP\r\n");
-  lines.keys("LIST.TXT\r\x1b");
-  lines.operation(5);
-  EXPECT_EQ(Tags{5}, lines.tagged());
+  // The lines are read ahead in runs: a stop holds past the first run too.
+  std::string longList = "ZED.ZIP\r\n";
+  for (int n = 0; n < 1000; ++n) longList += "BAR.ZIP\r\n";
+  for (const std::string& list : {std::string("ZED.ZIP\r\nBAR.ZIP\r\n"), longList}) {
+    EditorOnIndex lines(specIndex());
+    lines.m.fs.addFile("LIST.TXT", list);
+    lines.keys("LIST.TXT\r\x1b");
+    lines.operation(5);
+    EXPECT_EQ(Tags{5}, lines.tagged());
+  }
 }
 
 TEST(TagByDupsReportTest, OnlyLabelledLinesOfTheEditedIndex) {
