@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cctype>
 
+#include "platform/ascii.h"
 #include "platform/process.h"
 
 namespace vorla {
@@ -35,8 +36,7 @@ std::string join(const std::string& folder, const std::string& name) {
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
+    if (asciiUpper(a[i]) != asciiUpper(b[i]))
       return false;
   return true;
 }
@@ -115,9 +115,7 @@ bool hasDrive(const std::string& name) {
          std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
-char upper(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
+char upper(char c) { return asciiUpper(c); }
 
 bool isWithin(const std::string& path, const std::string& root) {
   if (root == "/") return !path.empty() && path[0] == '/';
@@ -378,8 +376,7 @@ bool matchWildcard(const std::string& pattern, const std::string& name) {
   // Iterative glob with backtracking to the last "*".
   size_t p = 0, n = 0, star = std::string::npos, mark = 0;
   auto same = [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) ==
-           std::toupper(static_cast<unsigned char>(b));
+    return asciiUpper(a) == asciiUpper(b);
   };
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
@@ -431,7 +428,7 @@ std::vector<std::string> findFiles(Host& host, const std::string& pattern) {
     // drive (a file named "..\\..\\X.IDX"); no DOS search returns one.
     if (e.name.find_first_of("\\:") != std::string::npos) continue;
     std::string upper = e.name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = asciiUpper(c);
     found.push_back(upper);
   }
   std::sort(found.begin(), found.end());
