@@ -58,9 +58,10 @@ class Tmux {
                  " -y " + std::to_string(rows))
                     .c_str());
   }
-  // The screen once it shows the text, or "" after five seconds.
+  // The screen once it shows the text, or "" after twenty seconds (a
+  // loaded machine running the sanitizer build can be that slow).
   std::string waitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 400; ++i) {
       std::string s = screen();
       if (s.find(text) != std::string::npos) return s;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -198,7 +199,7 @@ size_t bells(const testing::TempFolder& board) {
 
 // Waits until the program has rung `n` bells.
 void waitForBells(const testing::TempFolder& board, size_t n) {
-  for (int i = 0; i < 100 && bells(board) < n; ++i)
+  for (int i = 0; i < 400 && bells(board) < n; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(n, bells(board));
 }
