@@ -3,6 +3,7 @@
 #include "core/command_line.h"
 #include "core/text_file.h"
 #include "dirs/listing_stripper.h"
+#include "platform/buffered_io.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
@@ -46,10 +47,11 @@ Argument takeArgument(CommandLine& line) {
 
 // The names of a list, in order; empty items (blank lines) name nothing.
 // The names are data: each stays on the drives.
-bool readNameList(Host& host, const std::string& listName,
+bool readNameList(Host& host, const ResolvedName& list,
                   std::vector<std::string>* names, SystemError* err) {
   std::string bytes;
-  if (!readFileBytes(host, listName, &bytes, err)) return false;
+  std::unique_ptr<File> file = openFile(host, list, OpenMode::kRead, err);
+  if (!file || !readWholeFile(*file, &bytes, err)) return false;
   ItemReader reader(bytes);
   while (!reader.atEnd()) {
     std::string item = reader.nextItem();
@@ -58,14 +60,25 @@ bool readNameList(Host& host, const std::string& listName,
   return true;
 }
 
+// Whether a listing is that file: by the files' identities when the host
+// has them for both, which is sameFile's answer for two files that exist.
+bool isFile(Host& host, const ResolvedName& listing, bool listingKnown,
+            const FileId& listingId, const ResolvedName& other) {
+  FileId otherId;
+  if (listingKnown && other.resolved && host.fs().fileId(other.path, &otherId)) return listingId == otherId;
+  return sameFile(host, listing, other);
+}
+
 // Stripping an index or a list as a listing would destroy it.
-const char* protectedInput(Host& host, const std::string& listing,
-                           const std::vector<std::string>& indexes,
-                           const Argument& index, const Argument& listings) {
-  for (const std::string& searched : indexes)
-    if (sameFile(host, listing, searched)) return "it is one of the indexes";
-  for (const Argument* list : {&index, &listings})
-    if (list->isList && sameFile(host, listing, list->name)) return "it is one of the lists";
+const char* protectedInput(Host& host, const ResolvedName& listing,
+                           const std::vector<ResolvedName>& indexes,
+                           const ResolvedName* lists[2]) {
+  FileId id;
+  bool known = listing.resolved && host.fs().fileId(listing.path, &id);
+  for (const ResolvedName& searched : indexes)
+    if (isFile(host, listing, known, id, searched)) return "it is one of the indexes";
+  for (int k = 0; k < 2; ++k)
+    if (lists[k] && isFile(host, listing, known, id, *lists[k])) return "it is one of the lists";
   return nullptr;
 }
 
@@ -85,10 +98,18 @@ int runDirs(Host& host, const std::string& tail) {
     if (listing.name.empty()) host.printLine("VORLA-DIRS - No Dir File Specified!");
     return showHelp(host, kDirsTool);
   }
+  // Until the first listing is written, every name is looked up through
+  // one set of folder listings: each folder is read once.
+  FolderListings listings;
   std::string indexTested =
       index.isList ? index.name : addDefaultExtension(index.name, "IDX");
-  Failure failure = findInput(host, indexTested);
-  if (!failure.failed()) failure = findInput(host, listing.name);
+  ResolvedName indexFound = resolveDosName(host, indexTested, &listings);
+  Failure failure = findInput(host, indexFound);
+  ResolvedName listingFound;
+  if (!failure.failed()) {
+    listingFound = resolveDosName(host, listing.name, &listings);
+    failure = findInput(host, listingFound);
+  }
   if (failure.failed()) return reportFailure(host, kDirsTool, failure);
 
   // Every index is read before any listing is touched: an index that
@@ -97,20 +118,20 @@ int runDirs(Host& host, const std::string& tail) {
   std::vector<std::string> indexNames;
   if (!index.isList) {
     indexNames.push_back(index.name);
-  } else if (!readNameList(host, index.name, &indexNames, &err)) {
+  } else if (!readNameList(host, indexFound, &indexNames, &err)) {
     return reportFailure(host, kDirsTool, Failure::of("read", index.name, err));
   }
   HeldNames held;
-  std::vector<std::string> searched;
+  std::vector<ResolvedName> searched;
   for (const std::string& name : indexNames) {
-    std::string indexName;
+    ResolvedName indexName;
     failure = Failure::none();
-    if (addIndexByName(host, name, &held, &indexName, &failure)) {
-      searched.push_back(indexName);
+    if (addIndexByName(host, name, &held, &listings, &indexName, &failure)) {
+      searched.push_back(std::move(indexName));
     } else if (failure.failed()) {
       return reportFailure(host, kDirsTool, failure);
     } else if (!index.isList) {  // an index of a list contributes nothing
-      return reportFailure(host, kDirsTool, notFound(host, indexName));
+      return reportFailure(host, kDirsTool, notFound(host, indexName.name));
     }
   }
   held.seal();
@@ -118,16 +139,22 @@ int runDirs(Host& host, const std::string& tail) {
   std::vector<std::string> listingNames;
   if (!listing.isList) {
     listingNames.push_back(listing.name);
-  } else if (!readNameList(host, listing.name, &listingNames, &err)) {
+  } else if (!readNameList(host, listingFound, &listingNames, &err)) {
     return reportFailure(host, kDirsTool, Failure::of("read", listing.name, err));
   }
+  const ResolvedName* lists[2] = {index.isList ? &indexFound : nullptr,
+                                  listing.isList ? &listingFound : nullptr};
   int status = kExitOk;
   for (const std::string& name : listingNames) {
     host.printLine("Dir File: " + name);
-    if (const char* why = protectedInput(host, name, searched, index, listing))
+    ResolvedName found = resolveDosName(host, name, &listings);
+    if (const char* why = protectedInput(host, found, searched, lists)) {
       failure = Failure::of("strip", name, why);
-    else
-      failure = stripListingFile(host, name, options, held);
+    } else {
+      failure = stripListingFile(host, found, options, held, &listings);
+      // The folders are as they were only until a listing is written.
+      listings.byFolder.clear();
+    }
     if (failure.failed()) status = reportFailure(host, kDirsTool, failure);
   }
   return status;

@@ -173,6 +173,17 @@ TEST_F(DirsTest, RefusedListingGetsItsLineAndTheRunGoesOn) {
   EXPECT_EQ(listingOf({}), m.fs.contents("DIR2"));
 }
 
+// A file that an earlier listing of the run wrote is found by a later name
+// in another letter case: a folder is read again once a listing is written.
+TEST_F(DirsTest, LaterListingFindsAFileAnEarlierOneWrote) {
+  m.fs.addFile("DIRS.LST", "DIR1\r\ndir1.del\r\n");
+  EXPECT_EQ(kExitFailure, m.run(runDirs, "/q /m cd1 @dirs.lst"));
+  EXPECT_EQ(crlf({"Dir File: DIR1", "Dir File: dir1.del"}), m.console.out);
+  EXPECT_EQ("VORLA-DIRS: cannot strip dir1.del: its missing-files name dir1.DEL"
+            " is the listing itself\n",
+            m.console.err);
+}
+
 // An index that exists but cannot be opened: its lines would all be
 // stripped, so nothing is touched.
 TEST(DirsUnreadableIndexTest, StopsBeforeAnyListing) {

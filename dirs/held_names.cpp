@@ -90,15 +90,20 @@ bool HeldNames::holds(const PackedName& key) const {
 
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
                     std::string* indexName, Failure* failure) {
-  *indexName = addDefaultExtension(name, "IDX");
-  std::string path;
+  ResolvedName index;
+  bool added = addIndexByName(host, name, held, nullptr, &index, failure);
+  *indexName = index.name;
+  return added;
+}
+
+bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
+                    FolderListings* listings, ResolvedName* index, Failure* failure) {
+  *index = resolveDosName(host, addDefaultExtension(name, "IDX"), listings);
+  if (index->kind != EntryKind::kFile) return false;
   SystemError err;
-  if (!resolveName(host, *indexName, &path, &err) ||
-      host.fs().kindOf(path) != EntryKind::kFile)
-    return false;
-  std::unique_ptr<File> file = host.fs().open(path, OpenMode::kRead, &err);
+  std::unique_ptr<File> file = openFile(host, *index, OpenMode::kRead, &err);
   if (!file || !held->addIndex(*file, &err)) {
-    *failure = Failure::of("read", *indexName, err);
+    *failure = Failure::of("read", index->name, err);
     return false;
   }
   return true;

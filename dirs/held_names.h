@@ -21,6 +21,7 @@
 
 #include "core/index_format.h"
 #include "core/failure.h"
+#include "platform/dos_files.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -50,6 +51,10 @@ class HeldNames {
 // such file, or, with *failure set, when it exists but cannot be read.
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
                     std::string* indexName, Failure* failure);
+// The same, the folders read through `listings` (a run reads all its
+// indexes before it writes anything); *index is the name as looked up.
+bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
+                    FolderListings* listings, ResolvedName* index, Failure* failure);
 
 }  // namespace vorla
 

@@ -1,6 +1,7 @@
 #include "dirs/listing_stripper.h"
 
 #include <memory>
+#include <iterator>
 #include <optional>
 
 #include "core/command_line.h"
@@ -41,7 +42,7 @@ namespace {
 // One file written whole under a temporary name, through a buffer;
 // commit() renames it over its final name.
 struct PendingFile {
-  explicit PendingFile(Host& host, std::string name)
+  explicit PendingFile(Host& host, ResolvedName name)
       : name(std::move(name)), file(host) {}
   bool begin(SystemError* err) {
     if (!file.begin(name, err)) return false;
@@ -53,7 +54,7 @@ struct PendingFile {
     *err = writer->error();
     return false;
   }
-  std::string name;
+  ResolvedName name;
   ReplacementFile file;
   std::unique_ptr<BufferedWriter> writer;
 };
@@ -102,7 +103,13 @@ bool copyBytes(File& from, BufferedWriter& to, SystemError* err) {
 Failure stripListingFile(Host& host, const std::string& name,
                          const StripOptions& options, const HeldNames& held) {
   // Looked up once for the tests and opens below.
-  ResolvedName listingName = resolveDosName(host, name);
+  return stripListingFile(host, resolveDosName(host, name), options, held, nullptr);
+}
+
+Failure stripListingFile(Host& host, const ResolvedName& listingName,
+                         const StripOptions& options, const HeldNames& held,
+                         FolderListings* listings) {
+  const std::string& name = listingName.name;
   if (!openForReadingTest(host, listingName)) return notFound(host, listingName);
   // A listing that its own working name reaches is refused as well, though
   // the stripped listing is built under a temporary name of its own.
@@ -114,9 +121,15 @@ Failure stripListingFile(Host& host, const std::string& name,
   const Derived derived[] = {{true, "$$$", "working"},
                              {options.writeMissing, "DEL", "missing-files"},
                              {options.keepBackup, "BAK", "backup"}};
-  for (const Derived& d : derived) {
+  // Nothing is written yet, so the folders read here are still as listed;
+  // each derived name is looked up once, for this test and its file.
+  ResolvedName derivedNames[std::size(derived)];
+  for (size_t k = 0; k < std::size(derived); ++k) {
+    const Derived& d = derived[k];
+    if (!d.used) continue;
     std::string other = addDefaultExtension(name, d.extension);
-    if (d.used && sameFile(host, listingName, resolveDosName(host, other))) {
+    derivedNames[k] = resolveDosName(host, other, listings);
+    if (sameFile(host, listingName, derivedNames[k])) {
       return Failure::of("strip", name,
                          std::string("its ") + d.what + " name " + other +
                              " is the listing itself");
@@ -140,13 +153,13 @@ Failure stripListingFile(Host& host, const std::string& name,
   PendingFile* backup = nullptr;
   PendingFile* missing = nullptr;
   if (options.keepBackup)
-    backup = steps.emplace_back(Step{std::make_unique<PendingFile>(host, addDefaultExtension(name, "BAK"))}).file.get();
+    backup = steps.emplace_back(Step{std::make_unique<PendingFile>(host, derivedNames[2])}).file.get();
   if (options.writeMissing)
-    missing = steps.emplace_back(Step{std::make_unique<PendingFile>(host, addDefaultExtension(name, "DEL"))}).file.get();
-  PendingFile* kept = steps.emplace_back(Step{std::make_unique<PendingFile>(host, name)}).file.get();
+    missing = steps.emplace_back(Step{std::make_unique<PendingFile>(host, derivedNames[1])}).file.get();
+  PendingFile* kept = steps.emplace_back(Step{std::make_unique<PendingFile>(host, listingName)}).file.get();
 
   for (Step& step : steps) {
-    if (!step.file->begin(&err)) return Failure::of("write", step.file->name, err);
+    if (!step.file->begin(&err)) return Failure::of("write", step.file->name.name, err);
   }
   if (backup && !copyBytes(*listing, *backup->writer, &err))
     return Failure::of("read", name, err);
@@ -169,10 +182,10 @@ Failure stripListingFile(Host& host, const std::string& name,
   }
   if (!reader.ok()) return Failure::of("read", name, reader.error());
   for (Step& step : steps) {
-    if (!step.file->finish(&err)) return Failure::of("write", step.file->name, err);
+    if (!step.file->finish(&err)) return Failure::of("write", step.file->name.name, err);
   }
   for (Step& step : steps) {
-    if (!step.file->file.commit(&err)) return Failure::of("replace", step.file->name, err);
+    if (!step.file->file.commit(&err)) return Failure::of("replace", step.file->name.name, err);
   }
   // The listing is stripped through a name of our own, so a working file
   // of its name left by an earlier run or tool would stay; a stripped

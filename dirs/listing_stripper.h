@@ -12,6 +12,7 @@
 
 #include "core/failure.h"
 #include "dirs/held_names.h"
+#include "platform/dos_files.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -44,6 +45,11 @@ struct StripOptions {
 // name is the listing itself is refused untouched.
 Failure stripListingFile(Host& host, const std::string& name,
                              const StripOptions& options, const HeldNames& held);
+// The same for a name already looked up; its derived names are looked up
+// through `listings`, before anything is written.
+Failure stripListingFile(Host& host, const ResolvedName& listingName,
+                         const StripOptions& options, const HeldNames& held,
+                         FolderListings* listings);
 
 }  // namespace vorla
 

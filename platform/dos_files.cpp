@@ -228,10 +228,15 @@ bool resolveName(Host& host, const std::string& name, std::string* path,
 }
 
 ResolvedName resolveDosName(Host& host, const std::string& name) {
+  return resolveDosName(host, name, nullptr);
+}
+
+ResolvedName resolveDosName(Host& host, const std::string& name,
+                            FolderListings* listings) {
   ResolvedName r;
   r.name = name;
   Seen seen;
-  r.resolved = resolveSeen(host, name, &r.path, &r.error, nullptr, &seen);
+  r.resolved = resolveSeen(host, name, &r.path, &r.error, listings, &seen);
   if (!r.resolved) return r;
   r.kind = seen.known ? seen.kind : host.fs().kindOf(r.path);
   return r;

@@ -35,6 +35,11 @@ struct ResolvedName {
   EntryKind kind = EntryKind::kNone;  // what the path reached, links followed
 };
 ResolvedName resolveDosName(Host& host, const std::string& name);
+// The same, each folder read at most once through `listings` (declared
+// below); only while the tool has made or removed nothing in them.
+struct FolderListings;
+ResolvedName resolveDosName(Host& host, const std::string& name,
+                            FolderListings* listings);
 
 // The drive whose mapped folder holds the working folder (the deepest
 // mapping when several do), or 0 when the working folder is on no drive.
