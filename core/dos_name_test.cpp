@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace vorla {
 namespace {
@@ -149,6 +150,24 @@ TEST(DosNamesTest, Folders) {
     EXPECT_FALSE(isDosFolder(unsound)) << unsound;
   EXPECT_TRUE(hasDrive("C:\\FILES"));
   EXPECT_FALSE(hasDrive("\\FILES\\"));
+}
+
+// The key orders names as their bytes do, wherever two names differ and
+// whatever the bytes (above 127 too), and two names differing in two places
+// go by the first.
+TEST(DosNamesTest, NameKeysOrderAsTheNames) {
+  std::vector<PackedName> names;
+  for (int at = 0; at < kPackedNameSize; ++at)
+    for (int byte : {0x00, 0x01, 0x20, 0x41, 0x7f, 0x80, 0xfe, 0xff}) {
+      PackedName name = packDosName("FOO.ZIP");
+      name[at] = static_cast<uint8_t>(byte);
+      names.push_back(name);
+    }
+  for (const PackedName& a : names)
+    for (const PackedName& b : names) {
+      ASSERT_EQ(a < b, nameKey(a) < nameKey(b)) << dosNameText(a) << " " << dosNameText(b);
+      ASSERT_EQ(a == b, nameKey(a) == nameKey(b)) << dosNameText(a) << " " << dosNameText(b);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace vorla {
 namespace {
 
 constexpr int kCellCount = kScreenRows * kScreenColumns;
-constexpr int64_t kProgressInterval = 33;  // milliseconds
 
 int offsetOf(int row, int col) { return (row - 1) * kScreenColumns + (col - 1); }
 
@@ -73,13 +72,10 @@ int Screen::screenAttribute(int row, int col) const {
 }
 
 int64_t Screen::now() {
-  if (!clock_)
-    clock_ = [] {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::steady_clock::now().time_since_epoch())
-          .count();
-    };
-  return clock_();
+  if (clock_) return clock_();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void Screen::show() {
@@ -87,16 +83,15 @@ void Screen::show() {
   lastShown_ = now();
 }
 
-void Screen::showProgress() {
-  int64_t t = now();
-  if (lastShown_ != INT64_MIN && t - lastShown_ < kProgressInterval) return;
+void Screen::showProgress() { showProgressAt(now()); }
+
+void Screen::showProgressAt(int64_t t) {
+  if (!dueAt(t)) return;
   backend_.show(image_);
   lastShown_ = t;
 }
 
-bool Screen::progressDue() {
-  return lastShown_ == INT64_MIN || now() - lastShown_ >= kProgressInterval;
-}
+bool Screen::progressDue() { return dueAt(now()); }
 
 int Screen::readKey() {
   for (;;) {
@@ -114,7 +109,11 @@ int Screen::readKey() {
 
 int Screen::keyWaiting() {
   if (inputEnded_) return 0;
-  showProgress();
+  return keyWaitingAt(now());
+}
+
+int Screen::keyWaitingAt(int64_t t) {
+  showProgressAt(t);
   for (;;) {
     int key = backend_.peekKey();
     if (key != kKeyRefused) return key;

@@ -108,6 +108,15 @@ class Screen {
   // Whether showProgress() would show the screen now: a pass that must
   // draw its progress line first asks before it draws.
   bool progressDue();
+  // progressDue() and then pollKey() on one reading of the clock, for a
+  // pass that asks at every line: draw() runs first if the screen is due.
+  template <class Draw>
+  int pollKeyDrawingIfDue(Draw&& draw) {
+    int64_t t = now();
+    if (dueAt(t)) draw();
+    if (inputEnded_) return 0;
+    return keyWaitingAt(t) != 0 ? readKey() : 0;
+  }
   // Milliseconds of a steady clock; tests put in their own.
   void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 
@@ -118,6 +127,13 @@ class Screen {
 
  private:
   int64_t now();
+  bool dueAt(int64_t t) const {
+    return lastShown_ == INT64_MIN || t - lastShown_ >= kProgressInterval;
+  }
+  void showProgressAt(int64_t t);
+  int keyWaitingAt(int64_t t);
+
+  static constexpr int64_t kProgressInterval = 33;  // milliseconds
 
   ScreenBackend& backend_;
   ScreenImage image_;

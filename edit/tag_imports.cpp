@@ -181,8 +181,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
           showTitle();
           return failure;
         }
-        if (screen.progressDue()) showTitle();
-        if (screen.pollKey() == kKeyEsc) {
+        if (screen.pollKeyDrawingIfDue(showTitle) == kKeyEsc) {
           stopped = true;
           break;
         }

@@ -9,6 +9,7 @@
 #include "core/close_match.h"
 #include "core/command_line.h"
 #include "core/console_format.h"
+#include "core/dos_name.h"
 #include "core/file_mask.h"
 #include "core/index_file.h"
 #include "edit/edit_field.h"
@@ -231,18 +232,20 @@ bool IndexRecords::load(uint32_t fileCount, SystemError* err) {
 }
 
 uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName& name) {
-  auto below = [](const FileEntry& entry, const PackedName& n) { return entry.name < n; };
+  // The key: an import looks up a name a line, each in a dozen compares.
+  const NameKey key = nameKey(name);
+  auto below = [](const FileEntry& entry, const NameKey& k) { return nameKey(entry.name) < k; };
   auto bisect = [&](uint32_t from, uint32_t to) {
-    auto found = std::lower_bound(entries_.begin() + from, entries_.begin() + to, name, below);
+    auto found = std::lower_bound(entries_.begin() + from, entries_.begin() + to, key, below);
     return static_cast<uint32_t>(found - entries_.begin());
   };
   // In name order the answer is the same wherever the search starts; out
   // of order only the bisection of the whole range gives the same answer.
   bool onward = sorted_ && last_ >= start && last_ < end &&
-                (last_ == start || below(entries_[last_ - 1], name));
+                (last_ == start || below(entries_[last_ - 1], key));
   if (!onward) return last_ = bisect(start, end);
   uint32_t from = last_, step = 1;
-  while (from + step < end && below(entries_[from + step - 1], name)) {
+  while (from + step < end && below(entries_[from + step - 1], key)) {
     from += step;
     step *= 2;
   }
@@ -290,9 +293,10 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
   if (exact) {
     // In one path every entry of the name in it is tagged, since a report
     // or a file list names each of them; in any path the first only.
+    const NameKey key = nameKey(mask.packed);
     for (uint32_t n = records.lowerBound(start, end, mask.packed); n < end; ++n) {
       const FileEntry& entry = entries[n];
-      if (entry.name != mask.packed) break;
+      if (nameKey(entry.name) != key) break;
       if (!passes(entry)) continue;
       tag(state, entry, n, TagChange::kSet);
       if (pathFilter < 0) break;
