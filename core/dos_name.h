@@ -7,10 +7,6 @@
 #ifndef VORLA_CORE_DOS_NAME_H_
 #define VORLA_CORE_DOS_NAME_H_
 
-#include <bit>
-#include <compare>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,22 +40,6 @@ NameFault storedNameFault(const PackedName& name);
 PackedName upperCaseName(const PackedName& name);
 // "FOO.TXT", "README": the name as DOS spells it, blanks dropped.
 std::string dosNameText(const PackedName& name);
-
-// A stored name as two integers that order and compare as the name's bytes
-// do (PackedName's own < and ==), for searches that compare a name many
-// times: two integer compares in place of a call to memcmp.
-struct NameKey {
-  uint64_t head;  // bytes 0 to 7, the first the most significant
-  uint32_t tail;  // bytes 8 to 10
-  auto operator<=>(const NameKey&) const = default;
-};
-inline NameKey nameKey(const PackedName& name) {
-  uint64_t head;
-  memcpy(&head, name.data(), 8);
-  if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
-  uint32_t tail = uint32_t{name[8]} << 16 | uint32_t{name[9]} << 8 | name[10];
-  return {head, tail};
-}
 
 // A drive letter (or "@") and a colon at the start of a path text.
 bool hasDrive(std::string_view pathText);

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <bit>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -177,6 +178,18 @@ inline RecordKey recordKey(const FileEntry& r) {
   uint64_t low = uint64_t{n[8]} << 32 | uint64_t{n[9]} << 24 | uint64_t{n[10]} << 16 |
                  uint64_t{r.pathNumber & 0xffu} << 8 | static_cast<uint64_t>(r.pathNumber >> 8);
   return {bigEndian64(n), low};
+}
+// A name alone as two integers that order and compare as its bytes do
+// (PackedName's own < and ==), for searches that compare a name many
+// times: two integer compares in place of a call to memcmp.
+struct NameKey {
+  uint64_t head;  // bytes 0 to 7
+  uint32_t tail;  // bytes 8 to 10
+  auto operator<=>(const NameKey&) const = default;
+};
+inline NameKey nameKey(const PackedName& name) {
+  const uint8_t* n = name.data();
+  return {bigEndian64(n), uint32_t{n[8]} << 16 | uint32_t{n[9]} << 8 | n[10]};
 }
 // The key of the 13 bytes of a stored record, read where they lie: the
 // streamed check of VORLA-CHEK orders a whole index this way.
