@@ -132,7 +132,12 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& path,
   }
   // A folder opens fine read-only on POSIX; to a DOS tool it is no file.
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    *err = reason(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
     *err = S_ISDIR(st.st_mode) ? reason(EISDIR) : SystemError{0, "not a regular file"};
     ::close(fd);
     return nullptr;
