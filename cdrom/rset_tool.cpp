@@ -42,12 +42,7 @@ bool markIndexDrive(Host& host, const std::string& indexPath, char mark,
   for (int32_t done = 0; done < info.pathCount;) {
     int32_t n = std::min(kPathsPerChunk, info.pathCount - done);
     chunk.resize(size_t{kPathEntrySize} * static_cast<size_t>(n));
-    size_t got = 0;
-    if (!file->readAt(offset, chunk.data(), chunk.size(), &got, err)) return false;
-    if (got != chunk.size()) {
-      *err = {0, "file ended early"};
-      return false;
-    }
+    if (!readExactly(*file, offset, chunk.data(), chunk.size(), err)) return false;
     stampDriveLetters(chunk.data(), static_cast<size_t>(n), mark);
     if (!file->writeAt(offset, chunk.data(), chunk.size(), err)) return false;
     offset += chunk.size();

@@ -29,6 +29,14 @@ static_assert(sizeof(PathEntry) == kPathEntrySize);
 
 }  // namespace
 
+bool readExactly(File& file, uint64_t offset, void* to, size_t n, SystemError* err) {
+  size_t got = 0;
+  if (!file.readAt(offset, to, n, &got, err)) return false;
+  if (got == n) return true;
+  *err = {0, "file ended early"};
+  return false;
+}
+
 bool readIndexInfo(File& file, IndexInfo* info, SystemError* err) {
   if (!file.size(&info->fileLength, err)) return false;
   uint8_t bytes[kHeaderUsedSize] = {};

@@ -24,6 +24,9 @@ struct IndexInfo {
 };
 
 // Header bytes missing from a short file read as zero.
+// Exactly n bytes at offset; a file that ends before them is "file ended
+// early" (an index shorter than its header says).
+bool readExactly(File& file, uint64_t offset, void* to, size_t n, SystemError* err);
 bool readIndexInfo(File& file, IndexInfo* info, SystemError* err);
 // The whole path table; nothing when pathCount <= 0.
 bool readPathTable(File& file, const IndexInfo& info,

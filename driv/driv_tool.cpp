@@ -81,9 +81,7 @@ int runDriv(Host& host, const std::string& tail) {
   if (n > 0) {
     std::vector<uint8_t> table(size_t{kPathEntrySize} * static_cast<size_t>(n));
     uint64_t offset = pathTableOffset(info.header.count);
-    size_t got = 0;
-    if (!file->readAt(offset, table.data(), table.size(), &got, &err) ||
-        got != table.size()) {
+    if (!readExactly(*file, offset, table.data(), table.size(), &err)) {
       if (err.text.empty()) err.text = "file ended early";
       return reportFailure(host, kDrivTool, Failure::of("read", indexName, err));
     }

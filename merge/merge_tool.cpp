@@ -71,14 +71,6 @@ uint32_t pathsOf(const IndexInfo& info) {
   return info.pathCount > 0 ? static_cast<uint32_t>(info.pathCount) : 0;
 }
 
-bool readExactly(File& file, uint64_t offset, uint8_t* to, size_t n, SystemError* err) {
-  size_t got = 0;
-  if (!file.readAt(offset, to, n, &got, err)) return false;
-  if (got == n) return true;
-  *err = {0, "file ended early"};
-  return false;
-}
-
 // Records in order have their groups in order: the first and the last
 // tell for all.
 bool allInGroup(const uint8_t* records, uint32_t n, int g, bool inOrder) {

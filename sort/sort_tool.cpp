@@ -28,10 +28,8 @@ constexpr size_t kCopyChunk = 1 << 18;
 
 // Header and records in one read.
 Failure readFront(File& index, const std::string& name, uint8_t* front, size_t size) {
-  size_t got = 0;
   SystemError err;
-  if (!index.readAt(0, front, size, &got, &err)) return Failure::of("read", name, err);
-  if (got != size) return Failure::of("read", name, "file ended early");
+  if (!readExactly(index, 0, front, size, &err)) return Failure::of("read", name, err);
   return Failure::none();
 }
 
