@@ -3,7 +3,8 @@
 // its exit status:
 //   timed_run OUTPUT COMMAND [ARGS...]
 // Standard input is /dev/null and standard output goes to OUTPUT, so that
-// a tool's report costs what writing a file costs.
+// a tool's report costs what writing a file costs. The output is emptied
+// before the clock starts: freeing the last run's pages is not this run's work.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: timed_run OUTPUT COMMAND [ARGS...]\n");
     return 2;
   }
+  int in = open("/dev/null", O_RDONLY);
+  int out = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0) {
+    std::perror(argv[1]);
+    return 2;
+  }
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child < 0) {
@@ -24,9 +31,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(127);
+    if (dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(127);
+    if (in > 2) close(in);
+    if (out > 2) close(out);
     execvp(argv[2], argv + 2);
     std::perror(argv[2]);
     _exit(127);

@@ -70,6 +70,8 @@ TEST(IndexFormatTest, PathTextAndPathCount) {
   std::string inner = "C:\\" + std::string(20, '\0') + "X";
   EXPECT_EQ(inner, pathText(pathEntryFrom(inner + std::string(9, '\0'))));
   EXPECT_EQ(inner, std::string(pathView(pathEntryFrom(inner + " \0 "))));
+  // Bytes above 127 are text; 127 and blanks only count before text.
+  EXPECT_EQ("C:\\\x7f \xe9\xff", pathText(pathEntryFrom("C:\\\x7f \xe9\xff\x7f \x1f")));
   // Every length, so the text ends at each byte of a word.
   for (size_t n = 0; n <= 64; ++n) {
     std::string text = std::string(n, 'P') + " \x01";

@@ -7,6 +7,7 @@
 #define VORLA_CORE_PATH_TEXTS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,15 +25,24 @@ class PathTexts {
   // kPathEntrySize bytes from the text's start are always readable, so a
   // line may copy a path by a copy of fixed length.
   std::string_view text(uint16_t pathNumber) const {
-    if (!namesPath(pathNumber, starts_.size() - 1)) return std::string_view(texts_.data(), 0);
-    return std::string_view(texts_).substr(starts_[pathNumber],
-                                           starts_[pathNumber + 1u] - starts_[pathNumber]);
+    if (!namesPath(pathNumber, starts_.size() - 1)) return std::string_view(texts(), 0);
+    return std::string_view(texts() + starts_[pathNumber],
+                            starts_[pathNumber + 1u] - starts_[pathNumber]);
   }
   size_t size() const { return starts_.size() - 1; }
+  // Asks for a text's bytes ahead of its use: a report names its paths in
+  // no order, and each line would otherwise wait for memory. Always inline:
+  // a call to a function that only prefetches is dropped as doing nothing.
+  [[gnu::always_inline]] void prefetch(uint16_t pathNumber) const {
+    __builtin_prefetch(text(pathNumber).data());
+  }
 
  private:
-  // The texts, then kPathEntrySize NUL bytes.
-  std::string texts_ = std::string(kPathEntrySize, '\0');
+  static const char kNoTexts[kPathEntrySize];  // NUL bytes, before a read
+  const char* texts() const { return texts_ ? texts_.get() : kNoTexts; }
+  // The texts, then kPathEntrySize NUL bytes; never zero-filled first, as
+  // every byte before them is a copy.
+  std::unique_ptr<char[]> texts_;
   std::vector<uint32_t> starts_ = {0};  // path k is texts_[starts_[k], starts_[k + 1])
 };
 

@@ -41,18 +41,6 @@ void printSummaryBlock(Host& host, const IndexSlot& slot, SummaryForm form,
 
 namespace {
 
-// "000" to "999", built by the compiler: a table lookup instead of three
-// divisions per group.
-constexpr std::array<char, 3000> kThreeDigits = [] {
-  std::array<char, 3000> digits{};
-  for (int v = 0; v < 1000; ++v) {
-    digits[3 * v] = static_cast<char>('0' + v / 100);
-    digits[3 * v + 1] = static_cast<char>('0' + v / 10 % 10);
-    digits[3 * v + 2] = static_cast<char>('0' + v % 10);
-  }
-  return digits;
-}();
-
 char* putBelowThousand(char* out, uint32_t value, bool leadingZeros) {
   const char* digits = kThreeDigits.data() + 3 * value;
   size_t skip = leadingZeros || value >= 100 ? 0 : value >= 10 ? 1 : 2;
@@ -78,32 +66,9 @@ size_t putCount6(char* out, uint32_t value) {
   return text.size();
 }
 
-// The seven columns of a file number's zone: the number as putCount6
-// gives it and blanks, written by copies of fixed length.
-void putNumberZone(char* out, uint32_t value) {
-  if (value >= 100000) {
-    memcpy(out, "       ", 7);
-    putCount6(out, value);
-    return;
-  }
-  // Right-aligned at the middle of `digits`, then taken from its first
-  // digit with the blanks after it.
-  char digits[16];
-  memcpy(digits + 8, "        ", 8);
-  size_t length;
-  if (value < 1000) {
-    memcpy(digits + 5, kThreeDigits.data() + 3 * value, 3);
-    length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
-  } else {
-    memcpy(digits + 1, kThreeDigits.data() + 3 * (value / 1000), 3);
-    digits[4] = ',';
-    memcpy(digits + 5, kThreeDigits.data() + 3 * (value % 1000), 3);
-    length = value >= 10000 ? 6 : 5;
-  }
-  memcpy(out, digits + 8 - length, 7);
-}
-
 }  // namespace
+
+void putLargeNumberZone(char* out, uint32_t value) { putCount6(out, value); }
 
 char* putEntryLine(char* out, uint32_t fileNumber, const PackedName& name,
                    std::string_view pathText, std::string_view prefix) {
@@ -138,23 +103,6 @@ EntryLineWriter::EntryLineWriter(std::string_view prefix) {
   blank.fill(' ');
   char* end = putEntryLine(head_, 0, blank, {}, prefix);
   headSize_ = static_cast<size_t>(end - head_);
-}
-
-char* EntryLineWriter::put(char* out, uint32_t fileNumber, const PackedName& name,
-                           const char* path, size_t pathLength) const {
-  // The number's zone, the name and the extension sit at fixed offsets
-  // from the end of the head: "File # nnnnnn is NNNNNNNN.EEE in path ".
-  memcpy(out, head_, kEntryLineFixedSize);
-  char* fields = out + headSize_ - 38;
-  putNumberZone(fields + 7, fileNumber);
-  memcpy(fields + 17, name.data(), 8);
-  memcpy(fields + 26, name.data() + 8, 3);
-  char* end = out + headSize_;
-  // Four copies of 16 bytes, which compilers keep inline.
-  for (size_t at = 0; at < kPathEntrySize; at += 16) memcpy(end + at, path + at, 16);
-  end += pathLength;
-  memcpy(end, "\r\n", 2);
-  return end + 2;
 }
 
 void appendEntryLine(std::string& out, uint32_t fileNumber,

@@ -4,6 +4,8 @@
 #ifndef VORLA_CORE_SUMMARY_H_
 #define VORLA_CORE_SUMMARY_H_
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,13 +63,65 @@ class EntryLineWriter {
   // kEntryLineRoom bytes, and returns where they end. The path is copied as
   // kPathEntrySize bytes from `path`, which must all be readable (PathTexts
   // keeps them so), of which the first `pathLength` count.
+  // Inline: a report writes one a line, and the call cost as much as the copies.
   char* put(char* out, uint32_t fileNumber, const PackedName& name, const char* path,
-            size_t pathLength) const;
+            size_t pathLength) const {
+    // The number's zone, the name and the extension sit at fixed offsets
+    // from the end of the head: "File # nnnnnn is NNNNNNNN.EEE in path ".
+    memcpy(out, head_, kEntryLineFixedSize);
+    char* fields = out + headSize_ - 38;
+    putNumberZone(fields + 7, fileNumber);
+    memcpy(fields + 17, name.data(), 8);
+    memcpy(fields + 26, name.data() + 8, 3);
+    char* end = out + headSize_;
+    memcpy(end, path, kPathEntrySize);
+    end += pathLength;
+    memcpy(end, "\r\n", 2);
+    return end + 2;
+  }
 
  private:
+  static void putNumberZone(char* out, uint32_t value);
   char head_[kEntryLineFixedSize];  // the line up to its path, fields blank
   size_t headSize_;
 };
+
+// "000" to "999", built by the compiler: a table lookup instead of three
+// divisions per group.
+inline constexpr std::array<char, 3000> kThreeDigits = [] {
+  std::array<char, 3000> digits{};
+  for (int v = 0; v < 1000; ++v) {
+    digits[3 * v] = static_cast<char>('0' + v / 100);
+    digits[3 * v + 1] = static_cast<char>('0' + v / 10 % 10);
+    digits[3 * v + 2] = static_cast<char>('0' + v % 10);
+  }
+  return digits;
+}();
+
+// The zone of a number from 100,000 up, over seven blanks.
+void putLargeNumberZone(char* out, uint32_t value);
+
+// The seven columns of a file number's zone: the number as trimmedCount
+// gives it, then blanks. Only stores of fixed length, each over the last:
+// building the zone aside and copying it in made every line wait for bytes
+// still on their way to memory.
+inline void EntryLineWriter::putNumberZone(char* out, uint32_t value) {
+  memcpy(out, "       ", 7);
+  if (value >= 100000) {
+    putLargeNumberZone(out, value);
+    return;
+  }
+  uint32_t high = value < 1000 ? value : value / 1000;
+  size_t skip = high >= 100 ? 0 : high >= 10 ? 1 : 2;
+  // Three bytes where 3 - skip are digits; what follows them is written next.
+  memcpy(out, kThreeDigits.data() + 3 * high + skip, 3);
+  if (value < 1000) {
+    memcpy(out + 3 - skip, "   ", 3);
+    return;
+  }
+  out[3 - skip] = ',';
+  memcpy(out + 4 - skip, kThreeDigits.data() + 3 * (value % 1000), 3);
+}
 
 }  // namespace vorla
 

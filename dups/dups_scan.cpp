@@ -47,6 +47,12 @@ class ReportPrinter {
   size_t used_ = 0;
 };
 
+// A report names its paths in no order, and each line would wait for its
+// text to come from memory: the text of a record this many ahead is asked
+// for early.
+constexpr uint32_t kAhead = 32;
+
+
 Failure readFailure(const IndexSlot& slot, const SystemError& error) {
   return Failure::of("read", slot.fileName, error);
 }
@@ -99,6 +105,7 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
       *index1.file, 0, slot.info.header.count,
       [&](const uint8_t* records, uint32_t count) {
         for (uint32_t k = 0; k < count; ++k, ++u) {
+          if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(records + size_t{kFileEntrySize} * (k + kAhead)));
           FileEntry current = decodeFileEntry(records + size_t{kFileEntrySize} * k);
           noteGroup(common, letterIndex(current.name[0]));
           if (haveFirst && namesMatch(settings, current.name, first.name)) {
@@ -149,6 +156,7 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
     size_t k0 = 0;  // where the search for the next record resumes
     uint32_t f = first1;
     auto examine = [&](const FileEntry& current) {
+      if (k0 + kAhead < group2.size()) index2.paths.prefetch(group2[k0 + kAhead].pathNumber);
       if (haveFirst && namesMatch(settings, current.name, first.name)) {
         // A duplicate inside index 1: reported, not searched in index 2.
         if (pending != 0) {
@@ -193,8 +201,10 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
     bool read = readRecordPieces(
         *index1.file, first1, count1,
         [&](const uint8_t* records, uint32_t count) {
-          for (uint32_t k = 0; k < count && !stopped; ++k, ++f)
+          for (uint32_t k = 0; k < count && !stopped; ++k, ++f) {
+            if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(records + size_t{kFileEntrySize} * (k + kAhead)));
             examine(decodeFileEntry(records + size_t{kFileEntrySize} * k));
+          }
           return !stopped;
         },
         &err);
