@@ -9,7 +9,7 @@ bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
 }  // namespace
 
-bool isCloseMatch(const PackedName& x, const PackedName& y) {
+bool isCloseMatch(const uint8_t* x, const uint8_t* y) {
   // n equal leading bytes, m of them letters or other bytes of code 65 up.
   int n = 0;
   int m = 0;

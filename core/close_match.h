@@ -11,7 +11,10 @@ namespace vorla {
 
 // x is the name being examined, y the name it is compared with; the test is
 // not symmetric. Only the 8 base-name bytes take part.
-bool isCloseMatch(const PackedName& x, const PackedName& y);
+bool isCloseMatch(const uint8_t* x, const uint8_t* y);  // the names' bytes
+inline bool isCloseMatch(const PackedName& x, const PackedName& y) {
+  return isCloseMatch(x.data(), y.data());
+}
 
 }  // namespace vorla
 

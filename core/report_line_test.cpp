@@ -44,7 +44,7 @@ TEST(ReportLineTest, ColumnsOfLabelledAndPlainLines) {
     // bytes and keeps only its length's worth.
     std::string wide = c.path + std::string(kPathEntrySize, 'X');
     char out[kEntryLineRoom];
-    char* end = EntryLineWriter(c.label).put(out, c.number, packName(c.name), wide.data(),
+    char* end = EntryLineWriter(c.label).put(out, c.number, packName(c.name).data(), wide.data(),
                                              c.path.size());
     EXPECT_EQ(line + "\r\n", std::string(out, end));
   }

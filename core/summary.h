@@ -64,15 +64,16 @@ class EntryLineWriter {
   // kPathEntrySize bytes from `path`, which must all be readable (PathTexts
   // keeps them so), of which the first `pathLength` count.
   // Inline: a report writes one a line, and the call cost as much as the copies.
-  char* put(char* out, uint32_t fileNumber, const PackedName& name, const char* path,
+  // `name` is the 11 bytes of a packed name, as stored.
+  char* put(char* out, uint32_t fileNumber, const uint8_t* name, const char* path,
             size_t pathLength) const {
     // The number's zone, the name and the extension sit at fixed offsets
     // from the end of the head: "File # nnnnnn is NNNNNNNN.EEE in path ".
     memcpy(out, head_, kEntryLineFixedSize);
     char* fields = out + headSize_ - 38;
     putNumberZone(fields + 7, fileNumber);
-    memcpy(fields + 17, name.data(), 8);
-    memcpy(fields + 26, name.data() + 8, 3);
+    memcpy(fields + 17, name, 8);
+    memcpy(fields + 26, name + 8, 3);
     char* end = out + headSize_;
     memcpy(end, path, kPathEntrySize);
     end += pathLength;

@@ -1,13 +1,25 @@
 #include "dups/dups_scan.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/close_match.h"
 #include "core/summary.h"
 
 namespace vorla {
 namespace {
+
+// The scans work on records as stored, 13 bytes each: name, then path
+// number. Decoding each into a struct and copying it on cost more than the
+// comparisons (stores of 11 and 2 bytes read back as 8 and 8).
+using Stored = const uint8_t*;
+using StoredCopy = std::array<uint8_t, kFileEntrySize>;
+
+Stored storedAt(const uint8_t* records, size_t k) {
+  return records + kFileEntrySize * k;
+}
 
 // Report lines built in place in one 64 KB buffer that goes to standard
 // output whole: a line is copied once, from its fields to the buffer.
@@ -17,13 +29,12 @@ class ReportPrinter {
       : host_(host), kill_(settings.kill),
         buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   ~ReportPrinter() { flush(); }
-  void print(const EntryLineWriter& form, uint32_t fileNumber, const FileEntry& record,
+  void print(const EntryLineWriter& form, uint32_t fileNumber, Stored record,
              const DupsIndex& index) {
     if (kill_) return;  // kill blocks take the place of report lines
     makeRoom(kEntryLineRoom);
-    std::string_view path = index.paths.text(record.pathNumber);
-    char* end = form.put(buffer_.get() + used_, fileNumber, record.name, path.data(),
-                         path.size());
+    std::string_view path = index.paths.text(pathNumberAt(record));
+    char* end = form.put(buffer_.get() + used_, fileNumber, record, path.data(), path.size());
     used_ = static_cast<size_t>(end - buffer_.get());
   }
   void blankLine() {
@@ -52,7 +63,6 @@ class ReportPrinter {
 // for early.
 constexpr uint32_t kAhead = 32;
 
-
 Failure readFailure(const IndexSlot& slot, const SystemError& error) {
   return Failure::of("read", slot.fileName, error);
 }
@@ -65,29 +75,51 @@ void groupRange(const LetterBounds& bounds, int g, uint32_t* first,
 }
 
 // Names compared as their 11 bytes, by two loads each.
-bool sameName(const PackedName& a, const PackedName& b) {
+bool sameName(const uint8_t* a, const uint8_t* b) {
   uint64_t x, y;
   uint32_t p, q;  // bytes 7 to 10
-  memcpy(&x, a.data(), 8);
-  memcpy(&y, b.data(), 8);
-  memcpy(&p, a.data() + 7, 4);
-  memcpy(&q, b.data() + 7, 4);
+  memcpy(&x, a, 8);
+  memcpy(&y, b, 8);
+  memcpy(&p, a + 7, 4);
+  memcpy(&q, b + 7, 4);
   return x == y && p == q;
 }
 
-bool nameLess(const PackedName& a, const PackedName& b) {
-  uint64_t x = bigEndian64(a.data()), y = bigEndian64(b.data());
+bool nameLess(const uint8_t* a, const uint8_t* b) {
+  uint64_t x = bigEndian64(a), y = bigEndian64(b);
   if (x != y) return x < y;
   uint32_t p = uint32_t{a[8]} << 16 | uint32_t{a[9]} << 8 | a[10];
   uint32_t q = uint32_t{b[8]} << 16 | uint32_t{b[9]} << 8 | b[10];
   return p < q;
 }
 
+bool storedNamesMatch(const DupsSettings& settings, Stored x, Stored y) {
+  return settings.closeMatch ? isCloseMatch(x, y) : sameName(x, y);
+}
+
+void writeCommon(CommonIndex& common, Stored record) {
+  writeCommon(common, decodeFileEntry(record));
+}
+
+// The records of one letter group of index 2, as stored; fewer where the
+// file ends early.
+bool readGroup(File& file, uint32_t first, uint32_t count, std::vector<uint8_t>* group,
+               SystemError* err) {
+  group->clear();
+  return readRecordPieces(
+      file, first, count,
+      [&](const uint8_t* records, uint32_t n) {
+        group->insert(group->end(), records, records + size_t{kFileEntrySize} * n);
+        return true;
+      },
+      err);
+}
+
 }  // namespace
 
 bool namesMatch(const DupsSettings& settings, const PackedName& x,
                 const PackedName& y) {
-  return settings.closeMatch ? isCloseMatch(x, y) : sameName(x, y);
+  return storedNamesMatch(settings, x.data(), y.data());
 }
 
 Failure scanOneIndex(Host& host, const DupsSettings& settings,
@@ -97,7 +129,7 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
   const EntryLineWriter plain({});
   // No group-first entry before the first record: nothing matches it.
   bool haveFirst = false;
-  FileEntry first;
+  StoredCopy first;
   uint32_t pending = 1;
   uint32_t u = 1;
   SystemError err;
@@ -105,21 +137,21 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
       *index1.file, 0, slot.info.header.count,
       [&](const uint8_t* records, uint32_t count) {
         for (uint32_t k = 0; k < count; ++k, ++u) {
-          if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(records + size_t{kFileEntrySize} * (k + kAhead)));
-          FileEntry current = decodeFileEntry(records + size_t{kFileEntrySize} * k);
-          noteGroup(common, letterIndex(current.name[0]));
-          if (haveFirst && namesMatch(settings, current.name, first.name)) {
+          if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(storedAt(records, k + kAhead)));
+          Stored current = storedAt(records, k);
+          noteGroup(common, letterIndex(current[0]));
+          if (haveFirst && storedNamesMatch(settings, current, first.data())) {
             if (pending != 0) {
               report.blankLine();
-              report.print(plain, pending, first, index1);
-              writeCommon(common, first);
+              report.print(plain, pending, first.data(), index1);
+              writeCommon(common, first.data());
               pending = 0;
             }
             report.print(plain, u, current, index1);
             writeCommon(common, current);
           } else {
             pending = u;
-            first = current;
+            memcpy(first.data(), current, kFileEntrySize);
             haveFirst = true;
           }
         }
@@ -138,8 +170,8 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
   const EntryLineWriter label1(slot1.fileName);
   const EntryLineWriter label2(slot2.fileName);
   bool haveFirst = false;  // the group-first entry carries over groups
-  FileEntry first;
-  std::vector<FileEntry> group2;
+  StoredCopy first;
+  std::vector<uint8_t> group2;
   ReportPrinter report(host, settings);
   bool stopped = false;  // Esc at a kill question
 
@@ -149,45 +181,45 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
     groupRange(slot2.info.bounds, g, &first2, &count2);
     groupRange(slot1.info.bounds, g, &first1, &count1);
     SystemError err;
-    if (!readRecords(*index2.file, first2, count2, &group2, &err))
+    if (!readGroup(*index2.file, first2, count2, &group2, &err))
       return readFailure(slot2, err);
+    const size_t size2 = group2.size() / kFileEntrySize;
 
     uint32_t pending = first1 + 1;
     size_t k0 = 0;  // where the search for the next record resumes
     uint32_t f = first1;
-    auto examine = [&](const FileEntry& current) {
-      if (k0 + kAhead < group2.size()) index2.paths.prefetch(group2[k0 + kAhead].pathNumber);
-      if (haveFirst && namesMatch(settings, current.name, first.name)) {
+    auto examine = [&](Stored current) {
+      if (k0 + kAhead < size2) index2.paths.prefetch(pathNumberAt(storedAt(group2.data(), k0 + kAhead)));
+      if (haveFirst && storedNamesMatch(settings, current, first.data())) {
         // A duplicate inside index 1: reported, not searched in index 2.
         if (pending != 0) {
           if (!settings.kill) report.blankLine();
-          report.print(label1, pending, first, index1);
+          report.print(label1, pending, first.data(), index1);
           pending = 0;
         }
         report.print(label1, f + 1, current, index1);
         return;
       }
       pending = f + 1;
-      first = current;
+      memcpy(first.data(), current, kFileEntrySize);
       haveFirst = true;
       bool found = false;
-      for (size_t k = k0; k < group2.size(); ++k) {
-        const FileEntry& other = group2[k];
-        if (namesMatch(settings, current.name, other.name)) {
+      for (size_t k = k0; k < size2; ++k) {
+        Stored other = storedAt(group2.data(), k);
+        if (storedNamesMatch(settings, current, other)) {
           if (!found && !settings.kill) report.blankLine();
           found = true;
-          report.print(label2,
-                      first2 + static_cast<uint32_t>(k) + 1, other, index2);
+          report.print(label2, first2 + static_cast<uint32_t>(k) + 1, other, index2);
           if (settings.kill &&
-              killStep(host, settings.killMode, index1.paths.text(current.pathNumber), current,
-                       index2.paths.text(other.pathNumber), other) ==
-                  KillOutcome::kStop) {
+              killStep(host, settings.killMode, index1.paths.text(pathNumberAt(current)),
+                       decodeFileEntry(current), index2.paths.text(pathNumberAt(other)),
+                       decodeFileEntry(other)) == KillOutcome::kStop) {
             stopped = true;
             return;
           }
           writeCommon(common, other);
           k0 = k;
-        } else if (nameLess(current.name, other.name)) {
+        } else if (nameLess(current, other)) {
           break;
         } else {
           k0 = k;
@@ -202,8 +234,8 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
         *index1.file, first1, count1,
         [&](const uint8_t* records, uint32_t count) {
           for (uint32_t k = 0; k < count && !stopped; ++k, ++f) {
-            if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(records + size_t{kFileEntrySize} * (k + kAhead)));
-            examine(decodeFileEntry(records + size_t{kFileEntrySize} * k));
+            if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(storedAt(records, k + kAhead)));
+            examine(storedAt(records, k));
           }
           return !stopped;
         },

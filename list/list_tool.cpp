@@ -13,6 +13,7 @@ namespace vorla {
 namespace {
 
 constexpr size_t kOutputBlock = 1 << 17;
+constexpr uint32_t kAhead = 32;  // records between a path text asked for and its line
 
 }  // namespace
 
@@ -82,8 +83,11 @@ int runList(Host& host, const std::string& tail) {
             }
             pathsRead = true;
           }
+          // Records name their paths in no order: the text of a record
+          // further on is asked for now, so that its line need not wait.
+          if (k + kAhead < count) paths.prefetch(pathNumberAt(r + size_t{kFileEntrySize} * kAhead));
           std::string_view path = paths.text(pathNumberAt(r));
-          char* end = lineWriter.put(block.get() + used, record + 1, name, path.data(), path.size());
+          char* end = lineWriter.put(block.get() + used, record + 1, r, path.data(), path.size());
           used = static_cast<size_t>(end - block.get());
           if (used > kOutputBlock - kEntryLineRoom) {
             host.printLines(std::string_view(block.get(), used));
