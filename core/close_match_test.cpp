@@ -67,5 +67,44 @@ TEST(CloseMatchTest, BytesCompareUnsignedAndOrderMatters) {
   EXPECT_FALSE(isCloseMatch(packName("MY_B1"), packName("MY_A-")));
 }
 
+// The rule read byte by byte, as it is stated: the words must agree.
+bool closeMatchByBytes(const PackedName& x, const PackedName& y) {
+  int n = 0, m = 0;
+  while (n < 8 && x[n] == y[n]) {
+    if (x[n] >= 'A') ++m;
+    ++n;
+  }
+  if (n == 8) return true;
+  if (n <= 1) return false;
+  bool wordy = m >= 2;
+  auto digit = [](uint8_t b) { return b >= '0' && b <= '9'; };
+  if (digit(x[n]) && digit(y[n])) return wordy;
+  if (n == 2) return false;
+  uint8_t q = x[n - 1];
+  if (q == '_') {
+    if (n >= 7) return wordy;
+    if (x[n + 1] == ' ' && y[n + 1] == ' ') return wordy;
+    if (!digit(y[n + 1])) return false;
+    q = x[n + 1];
+  }
+  return (digit(q) || q == '-') && wordy;
+}
+
+TEST(CloseMatchTest, AgreesWithTheRuleReadByteByByte) {
+  // Bytes around every bound the rule has: 64/65, digits, '_', '-', blank,
+  // 127/128 and high codes; pairs that share prefixes of every length.
+  const uint8_t bytes[] = {'@', 'A', 'Z', '0', '9', '5', '_', '-', ' ', 0x7F, 0x80, 0xC1, 0x3A, 0x2F};
+  uint32_t seed = 2024;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int round = 0; round < 200000; ++round) {
+    PackedName x, y;
+    for (auto& b : x) b = bytes[next() % sizeof bytes];
+    y = x;
+    for (int k = static_cast<int>(next() % 9); k < 11; ++k)
+      if (next() % 3 == 0) y[k] = bytes[next() % sizeof bytes];
+    ASSERT_EQ(closeMatchByBytes(x, y), isCloseMatch(x, y)) << round;
+  }
+}
+
 }  // namespace
 }  // namespace vorla

@@ -82,6 +82,8 @@ class IndexWriter {
   bool begin(const std::string& name, SystemError* err);
   bool begin(const ResolvedName& name, SystemError* err);
   void addRecord(const FileEntry& entry);
+  // A record as stored in an index: its 13 bytes, copied as they are.
+  void addStoredRecord(const uint8_t* stored) { writer_->write(stored, kFileEntrySize); }
   void addPath(const PathEntry& path);
   void addPaths(const PathEntry* paths, size_t count);  // in one write
   bool finish(const IndexHeader& header, SystemError* err);

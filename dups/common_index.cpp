@@ -25,11 +25,17 @@ void noteGroup(CommonIndex& common, int group) {
   if (common.starts[group] < 0) common.starts[group] = common.written;
 }
 
-void writeCommon(CommonIndex& common, const FileEntry& record) {
+void writeCommon(CommonIndex& common, const uint8_t* stored) {
   if (!common.writer) return;
   // Past 65,535 the count no longer fits; finishCommon refuses the file.
-  if (common.written <= kMaxFileCount) common.writer->addRecord(record);
+  if (common.written <= kMaxFileCount) common.writer->addStoredRecord(stored);
   ++common.written;
+}
+
+void writeCommon(CommonIndex& common, const FileEntry& record) {
+  uint8_t stored[kFileEntrySize];
+  encodeFileEntry(record, stored);
+  writeCommon(common, stored);
 }
 
 namespace {

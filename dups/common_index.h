@@ -35,6 +35,7 @@ Failure checkSpaceAndCreate(Host& host, CommonIndex& common, uint64_t required);
 
 void noteGroup(CommonIndex& common, int group);
 void writeCommon(CommonIndex& common, const FileEntry& record);
+void writeCommon(CommonIndex& common, const uint8_t* stored);  // 13 bytes as stored
 
 // The whole path table of the source index, the count and letter starts,
 // then the rename into place. False with the reason when the file could

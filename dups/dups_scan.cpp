@@ -97,10 +97,6 @@ bool storedNamesMatch(const DupsSettings& settings, Stored x, Stored y) {
   return settings.closeMatch ? isCloseMatch(x, y) : sameName(x, y);
 }
 
-void writeCommon(CommonIndex& common, Stored record) {
-  writeCommon(common, decodeFileEntry(record));
-}
-
 // The records of one letter group of index 2, as stored; fewer where the
 // file ends early.
 bool readGroup(File& file, uint32_t first, uint32_t count, std::vector<uint8_t>* group,

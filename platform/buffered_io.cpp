@@ -49,18 +49,20 @@ size_t BufferedReader::read(void* out, size_t n) {
 }
 
 BufferedWriter::BufferedWriter(File& file, uint64_t offset, size_t bufferSize)
-    : file_(file), capacity_(bufferSize), position_(offset) {
-  pending_.reserve(bufferSize);
-}
+    : file_(file),
+      pending_(std::make_unique_for_overwrite<char[]>(2 * bufferSize)),
+      capacity_(bufferSize),
+      position_(offset) {}
 
 BufferedWriter::~BufferedWriter() { flush(); }
 
-void BufferedWriter::write(const void* data, size_t n) {
+void BufferedWriter::writeAndFlush(const void* data, size_t n) {
   if (!ok()) return;
   const char* src = static_cast<const char*>(data);
-  if (n >= capacity_ && flush()) {
+  if (n >= capacity_) {
     // A block as large as the buffer goes to the file as it is, not
     // copied into the buffer first.
+    if (!flush()) return;
     if (!file_.writeAt(position_, src, n, &error_)) {
       failed_ = true;
       if (error_.text.empty()) error_.text = "write error";
@@ -69,20 +71,22 @@ void BufferedWriter::write(const void* data, size_t n) {
     position_ += n;
     return;
   }
-  pending_.insert(pending_.end(), src, src + n);
-  if (pending_.size() >= capacity_) flush();
+  // Fits: the buffer holds twice the capacity.
+  memcpy(pending_.get() + used_, src, n);
+  used_ += n;
+  if (used_ >= capacity_) flush();
 }
 
 bool BufferedWriter::flush() {
   if (!ok()) return false;
-  if (pending_.empty()) return true;
-  if (!file_.writeAt(position_, pending_.data(), pending_.size(), &error_)) {
+  if (used_ == 0) return true;
+  if (!file_.writeAt(position_, pending_.get(), used_, &error_)) {
     failed_ = true;
     if (error_.text.empty()) error_.text = "write error";
     return false;
   }
-  position_ += pending_.size();
-  pending_.clear();
+  position_ += used_;
+  used_ = 0;
   return true;
 }
 

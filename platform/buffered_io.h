@@ -5,6 +5,7 @@
 #define VORLA_PLATFORM_BUFFERED_IO_H_
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,17 +48,30 @@ class BufferedWriter {
  public:
   BufferedWriter(File& file, uint64_t offset, size_t bufferSize = 1 << 16);
   ~BufferedWriter();  // flushes; check flush() first to see the result
-  void write(const void* data, size_t n);
+  // Inline for the common case, a record that fits: writers add 13 bytes
+  // at a time.
+  void write(const void* data, size_t n) {
+    if (used_ + n < capacity_ && !failed_) {
+      memcpy(pending_.get() + used_, data, n);
+      used_ += n;
+      return;
+    }
+    writeAndFlush(data, n);
+  }
   bool flush();
   // Drops what is not written yet: the file is being abandoned.
-  void discard() { pending_.clear(); }
-  uint64_t position() const { return position_ + pending_.size(); }
+  void discard() { used_ = 0; }
+  uint64_t position() const { return position_ + used_; }
   bool ok() const { return !failed_; }
   const SystemError& error() const { return error_; }
 
  private:
+  void writeAndFlush(const void* data, size_t n);
   File& file_;
-  std::vector<char> pending_;
+  // Twice the capacity: a write that fills the buffer is taken whole
+  // before the buffer goes out.
+  std::unique_ptr<char[]> pending_;
+  size_t used_ = 0;
   size_t capacity_;
   uint64_t position_;  // file offset of pending_[0]
   SystemError error_;
