@@ -17,15 +17,17 @@ uint64_t baseWord(const uint8_t* name) {
   return w;
 }
 
-// m: how many of the first n bytes have a code of 65 or more. A byte is
-// 65 up when its high bit is set or its low seven bits are: adding 63 to
-// those sets the high bit without carrying into the next byte.
-int wordyBytes(uint64_t word, int n) {
+// Whether at least two of the first n bytes have a code of 65 or more (the
+// stem is "wordy"). A byte is 65 up when its high bit is set or its low
+// seven bits are: adding 63 to those sets the high bit without carrying
+// into the next byte. Two or more such bits: clearing the lowest leaves one.
+bool stemIsWordy(uint64_t word, int n) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
   uint64_t up = ((word & kLow7) + 0x3F3F3F3F3F3F3F3FULL) | word;
   uint64_t first = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-  return std::popcount(up & kHigh & first);
+  uint64_t bits = up & kHigh & first;
+  return (bits & (bits - 1)) != 0;
 }
 
 }  // namespace
@@ -37,24 +39,24 @@ bool isCloseMatch(const uint8_t* x, const uint8_t* y) {
   if (differ == 0) return true;
   const int n = std::countr_zero(differ) / 8;
   if (n <= 1) return false;
-  const bool stemIsWordy = wordyBytes(a, n) >= 2;
+  const bool wordy = stemIsWordy(a, n);
 
   // First differing bytes (n < 8 here, so they are base-name bytes).
-  if (isDigit(x[n]) && isDigit(y[n])) return stemIsWordy;
+  if (isDigit(x[n]) && isDigit(y[n])) return wordy;
   if (n == 2) return false;
 
   uint8_t last = x[n - 1];
   uint8_t q = last;
   if (last == '_') {
-    if (n >= 7) return stemIsWordy;
+    if (n >= 7) return wordy;
     // "MY_A" against "MY_B": one differing character after the underscore.
     uint8_t a2 = x[n + 1];
     uint8_t b2 = y[n + 1];
-    if (a2 == ' ' && b2 == ' ') return stemIsWordy;
+    if (a2 == ' ' && b2 == ' ') return wordy;
     if (!isDigit(b2)) return false;
     q = a2;
   }
-  if (isDigit(q) || q == '-') return stemIsWordy;
+  if (isDigit(q) || q == '-') return wordy;
   return false;
 }
 

@@ -29,7 +29,8 @@ class ReportPrinter {
       : host_(host), kill_(settings.kill),
         buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   ~ReportPrinter() { flush(); }
-  void print(const EntryLineWriter& form, uint32_t fileNumber, Stored record,
+  // Inline: it is most of the work of a report line.
+  [[gnu::always_inline]] void print(const EntryLineWriter& form, uint32_t fileNumber, Stored record,
              const DupsIndex& index) {
     if (kill_) return;  // kill blocks take the place of report lines
     makeRoom(kEntryLineRoom);
