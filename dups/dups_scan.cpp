@@ -204,6 +204,9 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
       for (size_t k = k0; k < size2; ++k) {
         Stored other = storedAt(group2.data(), k);
         if (storedNamesMatch(settings, current, other)) {
+          // Close matches come in runs: ask for the texts of the run ahead.
+          if (k + kAhead / 4 < size2)
+            index2.paths.prefetch(pathNumberAt(storedAt(group2.data(), k + kAhead / 4)));
           if (!found && !settings.kill) report.blankLine();
           found = true;
           report.print(label2, first2 + static_cast<uint32_t>(k) + 1, other, index2);
