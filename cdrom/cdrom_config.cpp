@@ -59,13 +59,15 @@ void DiscList::skipLines(int32_t lines) {
 }
 
 int findDiscDrive(Host& host, const std::string& driveLetters,
-                  const std::string& probePath) {
+                  const std::string& probePath, FolderListings* listings) {
   for (size_t h = 0; h < driveLetters.size(); ++h) {
     char letter = driveLetters[h];
     // Anything but a letter would read as a host path, not as a drive.
     bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
     if (!isLetter) continue;
-    if (openForReadingTest(host, std::string(1, letter) + ":\\" + probePath))
+    // The test's own cut to 79 characters, before the lookup.
+    std::string probe = (std::string(1, letter) + ":\\" + probePath).substr(0, 79);
+    if (openForReadingTest(host, resolveDosName(host, probe, listings)))
       return static_cast<int>(h) + 1;
   }
   return 0;

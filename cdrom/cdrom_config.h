@@ -26,6 +26,7 @@
 
 #include "core/failure.h"
 #include "core/text_file.h"
+#include "platform/dos_files.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -82,9 +83,10 @@ class DiscList {
 // The position (1-based) in driveLetters of the first drive whose root
 // holds probePath, or 0 when none does. Unmapped letters, empty drives and
 // characters that are not letters simply do not answer; nothing prompts
-// and nothing is printed.
+// and nothing is printed. The drives' folders are read once a run through
+// `listings` (discs are only looked at, never written).
 int findDiscDrive(Host& host, const std::string& driveLetters,
-                  const std::string& probePath);
+                  const std::string& probePath, FolderListings* listings);
 
 }  // namespace vorla
 

@@ -105,9 +105,14 @@ TEST(FindDiscDriveTest, FirstDriveHoldingTheProbeWins) {
       {"E", "", 0},                      {"E", "SIMTEL", 0},
       {"E", "..\\OUTSIDE", 0},           {"E", "\\SIMTEL\\README.TXT", 1},
   };
+  // Each case alone, then all with one set of folder listings, as a run
+  // of many discs looks them up.
+  FolderListings shared;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.letters) + " " + c.probe);
-    EXPECT_EQ(c.drive, findDiscDrive(m.host, c.letters, c.probe));
+    FolderListings own;
+    EXPECT_EQ(c.drive, findDiscDrive(m.host, c.letters, c.probe, &own));
+    EXPECT_EQ(c.drive, findDiscDrive(m.host, c.letters, c.probe, &shared));
   }
   EXPECT_EQ("", m.console.out);
   EXPECT_EQ("", m.console.err);

@@ -151,10 +151,11 @@ int runRset(Host& host, const std::string& tail) {
   DiscList discList(std::move(listBytes));
   std::vector<DiscState> discs;
   std::vector<ResolvedName> discIndexes;  // as opened
+  FolderListings listings;
   for (int i = 1; i <= discList.count(); ++i) {
     DiscRecord record = discList.next();
     DiscState disc{record.indexPath, 0};
-    int h = findDiscDrive(host, discList.driveLetters(), record.probePath);
+    int h = findDiscDrive(host, discList.driveLetters(), record.probePath, &listings);
     char mark = h > 0 ? discList.driveLetters()[static_cast<size_t>(h - 1)]
                       : kOfflineMark;
     disc.state = static_cast<int16_t>(h);

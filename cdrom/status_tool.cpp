@@ -28,7 +28,8 @@ Failure writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
                       const CdromConfig& config, BufferedWriter& out) {
   discs.skipLines(discNumber - 1);
   DiscRecord record = discs.next();
-  int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
+  FolderListings listings;
+  int h = findDiscDrive(host, discs.driveLetters(), record.probePath, &listings);
   const std::string& templateName =
       h > 0 ? config.onlineTemplatePath : config.offlineTemplatePath;
   std::string bytes;
@@ -44,9 +45,10 @@ Failure writeDiscPage(Host& host, DiscList& discs, int32_t discNumber,
 
 void writeDiscLines(Host& host, DiscList& discs, int32_t discNumber,
                     BufferedWriter& out) {
+  FolderListings listings;
   for (int i = 1; i <= discs.count(); ++i) {
     DiscRecord record = discs.next();
-    int h = findDiscDrive(host, discs.driveLetters(), record.probePath);
+    int h = findDiscDrive(host, discs.driveLetters(), record.probePath, &listings);
     std::string text;
     if (h > 0) {
       text = record.discName + " is OnLine in Drive " +
