@@ -333,6 +333,9 @@ bool sameFile(Host& host, const ResolvedName& a, const ResolvedName& b) {
   const std::string& pa = a.path;
   const std::string& pb = b.path;
   if (host.fs().sameFile(pa, pb)) return true;
+  // Two files that exist are one only by the test above; only a name yet
+  // to be made needs its folder's links followed.
+  if (a.kind == EntryKind::kFile && b.kind == EntryKind::kFile) return false;
   // A file yet to be made: its folder with links followed, and its name.
   auto canonical = [&host](std::string p) {
     p = followLinks(host.fs(), p);
