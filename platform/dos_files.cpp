@@ -214,7 +214,15 @@ bool resolveSeen(Host& host, const std::string& name, std::string* path,
   }
   std::string current = base;
   *seen = {};
-  for (const std::string& p : parts) current = lookUp(host, current, p, listings, seen);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    current = lookUp(host, current, parts[i], listings, seen);
+    // Nothing lies beneath a name that reaches nothing: the rest is taken
+    // as written, as every lookup of it would find nothing either.
+    if (seen->known && seen->kind == EntryKind::kNone) {
+      for (++i; i < parts.size(); ++i) current = join(current, parts[i]);
+      break;
+    }
+  }
   *path = current;
   return true;
 }

@@ -112,6 +112,13 @@ TEST(ResolvedNameTest, OperationsOnAResolvedNameLookNothingUpAgain) {
   ASSERT_TRUE(r.commit(&err)) << err.text;
   EXPECT_EQ(2, fs.listings);
   EXPECT_EQ("new", fs.contents("/srv/c/Pcb/Main.Idx"));
+  // A folder that is not there ends the lookup: nothing beneath it is read,
+  // and the rest stands as written.
+  fs.listings = 0;
+  ResolvedName missing = resolveDosName(host, "C:\\NOPE\\Deeper\\FILE.IDX");
+  EXPECT_EQ("/srv/c/NOPE/Deeper/FILE.IDX", missing.path);
+  EXPECT_EQ(EntryKind::kNone, missing.kind);
+  EXPECT_EQ(1, fs.listings);
 }
 
 TEST(DosFilesTest, OpenDeleteRenameAndExistence) {
