@@ -121,12 +121,19 @@ int runDirs(Host& host, const std::string& tail) {
   } else if (!readNameList(host, indexFound, &indexNames, &err)) {
     return reportFailure(host, kDirsTool, Failure::of("read", index.name, err));
   }
-  HeldNames held;
-  std::vector<ResolvedName> searched;
+  // The table of names is sized once, from the counts in the headers.
+  std::vector<ResolvedName> indexFiles;
+  size_t names = 0;
   for (const std::string& name : indexNames) {
-    ResolvedName indexName;
+    indexFiles.push_back(indexFileName(host, name, &listings));
+    names += namesInIndexFile(host, indexFiles.back());
+  }
+  HeldNames held;
+  held.reserve(names);
+  std::vector<ResolvedName> searched;
+  for (ResolvedName& indexName : indexFiles) {
     failure = Failure::none();
-    if (addIndexByName(host, name, &held, &listings, &indexName, &failure)) {
+    if (addIndexFile(host, indexName, &held, &failure)) {
       searched.push_back(std::move(indexName));
     } else if (failure.failed()) {
       return reportFailure(host, kDirsTool, failure);
