@@ -14,11 +14,16 @@
 namespace vorla {
 
 bool ListingFilter::keeps(std::string_view line, const HeldNames& held) {
-  switch (classifyLine(line)) {
+  LineKind kind = classifyLine(line);
+  return keeps(kind, kind == LineKind::kFileLine ? nameKey(fileLineKey(line)) : NameKey{}, held);
+}
+
+bool ListingFilter::keeps(LineKind kind, NameKey key, const HeldNames& held) {
+  switch (kind) {
     case LineKind::kContinuationLine:
       return keep_;
     case LineKind::kFileLine:
-      keep_ = held.holds(fileLineKey(line));
+      keep_ = held.holds(key);
       return keep_;
     case LineKind::kBlankLine:
     case LineKind::kOtherLine:
@@ -169,12 +174,26 @@ Failure stripListingFile(Host& host, const ResolvedName& listingName,
   LineBlocks keptLines(*kept->writer);
   std::optional<LineBlocks> missingLines;
   if (missing) missingLines.emplace(*missing->writer);
+  // The kinds and keys of a buffer's lines come first, each key's bucket
+  // fetched as it is found, so that the lookups after them wait for
+  // memory together rather than one by one.
+  std::vector<LineKind> kinds;
+  std::vector<NameKey> keys;
   while (reader.nextLines(&lines)) {
-    for (std::string_view line : lines) {
-      if (filter.keeps(line, held))
-        keptLines.add(line);
+    kinds.resize(lines.size());
+    keys.resize(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+      kinds[k] = classifyLine(lines[k]);
+      if (kinds[k] == LineKind::kFileLine) {
+        keys[k] = nameKey(fileLineKey(lines[k]));
+        held.prefetch(keys[k]);
+      }
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (filter.keeps(kinds[k], keys[k], held))
+        keptLines.add(lines[k]);
       else if (missingLines)
-        missingLines->add(line);
+        missingLines->add(lines[k]);
     }
     // The lines are the reader's until its next call.
     keptLines.flush();
