@@ -36,6 +36,19 @@ size_t firstNotBlank(std::string_view line) {
   return i;
 }
 
+// A dot among the 12 bytes at p, by two loads.
+bool hasDot(const char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t base;
+  uint32_t ext;
+  memcpy(&base, p, sizeof base);
+  memcpy(&ext, p + 8, sizeof ext);
+  // A byte of the dots is zero where the name has a dot.
+  uint64_t a = base ^ (kOnes * '.');
+  uint64_t b = (uint64_t{ext} | uint64_t{0xffffffff} << 32) ^ (kOnes * '.');
+  return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & (kOnes * 0x80);
+}
+
 }  // namespace
 
 LineKind classifyLine(std::string_view line) {
@@ -47,6 +60,21 @@ LineKind classifyLine(std::string_view line) {
       columnHolds(line, kDateHyphen1, '-') && columnHolds(line, kDateHyphen2, '-'))
     return LineKind::kFileLine;
   return LineKind::kOtherLine;
+}
+
+LineKind classifyLine(std::string_view line, NameKey* key) {
+  // A line long enough to be a file line whose first byte is neither a
+  // blank, a NUL nor a "|" is a file line or another line, and its first
+  // 29 bytes tell which.
+  if (line.size() >= kDateHyphen2 && !isBlankOrNul(line[0]) && line[0] != '|') {
+    if (line[kDateHyphen1 - 1] != '-' || line[kDateHyphen2 - 1] != '-' || !hasDot(line.data()))
+      return LineKind::kOtherLine;
+    *key = dosNameKey(line);
+    return LineKind::kFileLine;
+  }
+  LineKind kind = classifyLine(line);
+  if (kind == LineKind::kFileLine) *key = dosNameKey(line);
+  return kind;
 }
 
 PackedName fileLineKey(std::string_view line) {

@@ -183,11 +183,8 @@ Failure stripListingFile(Host& host, const ResolvedName& listingName,
     kinds.resize(lines.size());
     keys.resize(lines.size());
     for (size_t k = 0; k < lines.size(); ++k) {
-      kinds[k] = classifyLine(lines[k]);
-      if (kinds[k] == LineKind::kFileLine) {
-        keys[k] = nameKey(fileLineKey(lines[k]));
-        held.prefetch(keys[k]);
-      }
+      kinds[k] = classifyLine(lines[k], &keys[k]);
+      if (kinds[k] == LineKind::kFileLine) held.prefetch(keys[k]);
     }
     for (size_t k = 0; k < lines.size(); ++k) {
       if (filter.keeps(kinds[k], keys[k], held))
