@@ -33,13 +33,6 @@ uint64_t hashOf(NameKey k) {
   return (k.head ^ (uint64_t{k.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
 }
 
-void prefetchLine(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(p);
-#else
-  (void)p;
-#endif
-}
 
 }  // namespace
 
@@ -72,10 +65,6 @@ void HeldNames::resize(size_t buckets) {
 void HeldNames::reserve(size_t names) {
   size_t buckets = names / kNamesPerBucket + 1;
   if (buckets > buckets_) resize(buckets);
-}
-
-void HeldNames::prefetch(NameKey key) const {
-  if (buckets_ != 0) prefetchLine(table_ + bucketOf(key) * kBucketSize);
 }
 
 bool HeldNames::holds(NameKey key) const {

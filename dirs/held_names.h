@@ -44,7 +44,15 @@ class HeldNames {
   // Starts bringing in the bucket that holds() will read for the key
   // (core's nameKey), so that lookups close together wait for memory
   // together.
-  void prefetch(NameKey key) const;
+#if defined(__GNUC__) || defined(__clang__)
+  // Always written in place: a call of its own is found free of effects
+  // and dropped.
+  [[gnu::always_inline]] void prefetch(NameKey key) const {
+    if (buckets_ != 0) __builtin_prefetch(table_ + bucketOf(key) * kBucketSize);
+  }
+#else
+  void prefetch(NameKey) const {}
+#endif
   // Different names held.
   size_t size() const { return count_; }
 
