@@ -174,20 +174,29 @@ Failure stripListingFile(Host& host, const ResolvedName& listingName,
   LineBlocks keptLines(*kept->writer);
   std::optional<LineBlocks> missingLines;
   if (missing) missingLines.emplace(*missing->writer);
-  // The kinds and keys of a buffer's lines come first, each key's bucket
-  // fetched as it is found, so that the lookups after them wait for
-  // memory together rather than one by one.
+  // A buffer's lines are classified first; then, as each file line is
+  // looked up, the bucket of the one some file lines ahead is fetched, so
+  // that the lookups wait for memory together rather than one by one.
+  constexpr size_t kAhead = 16;
   std::vector<LineKind> kinds;
-  std::vector<NameKey> keys;
+  std::vector<NameKey> fileKeys;
   while (reader.nextLines(&lines)) {
     kinds.resize(lines.size());
-    keys.resize(lines.size());
+    fileKeys.clear();
     for (size_t k = 0; k < lines.size(); ++k) {
-      kinds[k] = classifyLine(lines[k], &keys[k]);
-      if (kinds[k] == LineKind::kFileLine) held.prefetch(keys[k]);
+      NameKey key;
+      kinds[k] = classifyLine(lines[k], &key);
+      if (kinds[k] == LineKind::kFileLine) fileKeys.push_back(key);
     }
+    for (size_t f = 0; f < kAhead && f < fileKeys.size(); ++f) held.prefetch(fileKeys[f]);
+    size_t file = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
-      if (filter.keeps(kinds[k], keys[k], held))
+      NameKey key;
+      if (kinds[k] == LineKind::kFileLine) {
+        if (file + kAhead < fileKeys.size()) held.prefetch(fileKeys[file + kAhead]);
+        key = fileKeys[file++];
+      }
+      if (filter.keeps(kinds[k], key, held))
         keptLines.add(lines[k]);
       else if (missingLines)
         missingLines->add(lines[k]);
