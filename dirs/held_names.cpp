@@ -104,7 +104,10 @@ void HeldNames::add(NameKey key) {
 
 bool HeldNames::addIndex(File& file, SystemError* err) {
   IndexInfo info;
-  if (!readIndexInfo(file, &info, err)) return false;
+  return readIndexInfo(file, &info, err) && addIndex(file, info, err);
+}
+
+bool HeldNames::addIndex(File& file, const IndexInfo& info, SystemError* err) {
   uint32_t records = recordsInFile(info);
   // A few records ahead, their buckets are brought in while these go in.
   constexpr uint32_t kAhead = 32;
@@ -156,6 +159,25 @@ size_t namesInIndexFile(Host& host, const ResolvedName& index) {
   std::unique_ptr<File> file = openFile(host, index, OpenMode::kRead, &err);
   if (!file || !readIndexInfo(*file, &info, &err)) return 0;
   return recordsInFile(info);
+}
+
+OpenedIndex openIndexFile(Host& host, ResolvedName index) {
+  OpenedIndex opened;
+  opened.name = std::move(index);
+  if (opened.name.kind != EntryKind::kFile) return opened;
+  opened.file = openFile(host, opened.name, OpenMode::kRead, &opened.error);
+  if (opened.file && !readIndexInfo(*opened.file, &opened.info, &opened.error)) opened.file.reset();
+  return opened;
+}
+
+bool addIndexFile(OpenedIndex* index, HeldNames* held, Failure* failure) {
+  if (index->name.kind != EntryKind::kFile) return false;
+  if (!index->file || !held->addIndex(*index->file, index->info, &index->error)) {
+    *failure = Failure::of("read", index->name.name, index->error);
+    return false;
+  }
+  index->file.reset();
+  return true;
 }
 
 }  // namespace vorla

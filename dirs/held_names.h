@@ -23,6 +23,7 @@
 
 #include "core/index_format.h"
 #include "core/failure.h"
+#include "core/index_file.h"
 #include "platform/dos_files.h"
 #include "platform/host.h"
 
@@ -36,6 +37,8 @@ class HeldNames {
   // Adds the names of an index file: records 0 to count - 1, as far as the
   // file holds them whole. False with the reason when a read fails.
   bool addIndex(File& file, SystemError* err);
+  // The same for a header already read.
+  bool addIndex(File& file, const IndexInfo& info, SystemError* err);
   // Call after the last addIndex and before holds(). Names are held as
   // they come, so nothing is left to do.
   void seal() {}
@@ -92,6 +95,21 @@ bool addIndexFile(Host& host, const ResolvedName& index, HeldNames* held, Failur
 // How many names the index file may add, from its header: what reserve()
 // needs. 0 when it is not there or cannot be read (addIndexFile tells why).
 size_t namesInIndexFile(Host& host, const ResolvedName& index);
+
+// An index file of a run, opened and its header read before any index's
+// names go in, so that the table is sized once and each file is opened
+// and its header read once.
+struct OpenedIndex {
+  ResolvedName name;
+  std::unique_ptr<File> file;  // null when it could not be opened or read
+  IndexInfo info;
+  SystemError error;  // why not
+  // How many names it may add (reserve).
+  size_t names() const { return file ? recordsInFile(info) : 0; }
+};
+OpenedIndex openIndexFile(Host& host, ResolvedName index);
+// addIndexFile for an index opened ahead, which it then closes.
+bool addIndexFile(OpenedIndex* index, HeldNames* held, Failure* failure);
 
 }  // namespace vorla
 
