@@ -212,18 +212,19 @@ Failure stripListingFile(Host& host, const ResolvedName& listingName,
   std::vector<NameKey> fileKeys;
   while (reader.nextLines(&lines)) {
     kinds.resize(lines.size());
-    fileKeys.clear();
+    // Each key is written where it stays, not copied there.
+    fileKeys.resize(lines.size() + 1);
+    size_t files = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
-      NameKey key;
-      kinds[k] = classifyLine(lines[k], &key);
-      if (kinds[k] == LineKind::kFileLine) fileKeys.push_back(key);
+      kinds[k] = classifyLine(lines[k], &fileKeys[files]);
+      if (kinds[k] == LineKind::kFileLine) ++files;
     }
-    for (size_t f = 0; f < kAhead && f < fileKeys.size(); ++f) held.prefetch(fileKeys[f]);
+    for (size_t f = 0; f < kAhead && f < files; ++f) held.prefetch(fileKeys[f]);
     size_t file = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
       NameKey key;
       if (kinds[k] == LineKind::kFileLine) {
-        if (file + kAhead < fileKeys.size()) held.prefetch(fileKeys[file + kAhead]);
+        if (file + kAhead < files) held.prefetch(fileKeys[file + kAhead]);
         key = fileKeys[file++];
       }
       if (filter.keeps(kinds[k], key, held))
