@@ -28,18 +28,7 @@ NameKey keyAt(const uint8_t* p) {
   return {bigEndian64(p), static_cast<uint32_t>(bigEndian64(p + 3) & 0xffffff)};
 }
 
-// The high bits of a multiplication depend on every byte of the name.
-uint64_t hashOf(NameKey k) {
-  return (k.head ^ (uint64_t{k.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
-}
-
-
 }  // namespace
-
-size_t HeldNames::bucketOf(NameKey key) const {
-  // The hash's top 32 bits scaled to the number of buckets.
-  return static_cast<size_t>((hashOf(key) >> 32) * buckets_ >> 32);
-}
 
 void HeldNames::resize(size_t buckets) {
   // Zeroed by writing: a page that is read first would fault twice, once

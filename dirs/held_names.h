@@ -68,7 +68,12 @@ class HeldNames {
   static constexpr size_t kNamesPerBucket = 4;
 
   void resize(size_t buckets);
-  size_t bucketOf(NameKey key) const;
+  size_t bucketOf(NameKey key) const {
+    // The high bits of a multiplication depend on every byte of the name;
+    // the top 32 are scaled to the number of buckets.
+    uint64_t hash = (key.head ^ (uint64_t{key.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+    return static_cast<size_t>((hash >> 32) * buckets_ >> 32);
+  }
   void add(NameKey key);
 
   std::unique_ptr<uint8_t[]> memory_;  // table_ is its first 64-byte boundary
