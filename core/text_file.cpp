@@ -140,9 +140,11 @@ void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
   for (size_t at = pos_; at < size_; at += 64) {
     uint64_t ends = lineEndBits(data + at);
     if (size_ - at < 64) ends &= (uint64_t{1} << (size_ - at)) - 1;
-    for (; ends != 0; ends &= ends - 1) {
+    // The LF of a CR LF whose CR ended the block before.
+    if (start > at) ends &= ~uint64_t{0} << (start - at);
+    while (ends != 0) {
       size_t i = at + static_cast<size_t>(std::countr_zero(ends));
-      if (i < start) continue;  // the LF of a CR LF
+      ends &= ends - 1;
       if (data[i] == '\r') {
         // A CR at the end of the buffer may be the first half of a CR LF.
         if (i + 1 == size_ && !end_) {
@@ -150,7 +152,11 @@ void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
           return;
         }
         lines->emplace_back(data + start, i - start);
-        start = i + 1 < size_ && data[i + 1] == '\n' ? i + 2 : i + 1;
+        start = i + 1;
+        if (data[start] == '\n') {  // the byte after the data is a NUL
+          ++start;
+          ends &= ends - 1;  // the LF's bit is the next, or in the next block
+        }
       } else {
         lines->emplace_back(data + start, i - start);
         start = i + 1;
