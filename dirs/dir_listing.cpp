@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/dos_name.h"
 
 namespace vorla {
@@ -19,10 +23,20 @@ bool columnHolds(std::string_view line, size_t column, char c) {
 }
 
 // Where the first byte that is neither a blank nor a NUL stands, or the
-// line's length: eight bytes a step, as a continuation line starts with
-// some thirty blanks.
+// line's length: sixteen or eight bytes a step, as a continuation line
+// starts with some thirty blanks.
 size_t firstNotBlank(std::string_view line) {
   size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i nul = _mm_setzero_si128();
+  for (; i + 16 <= line.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    unsigned blanks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, nul))));
+    if (blanks != 0xffff) return i + static_cast<size_t>(std::countr_zero(~blanks));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; i + 8 <= line.size(); i += 8) {
       uint64_t word;
