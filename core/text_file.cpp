@@ -79,7 +79,7 @@ bool TextLineReader::refill() {
   // The bytes not yet taken move to the front; a chunk is read after them.
   size_t kept = size_ - pos_;
   if (kept + kChunk + kSlack > capacity_) {
-    // Room from the start for a chunk after the part line a chunk leaves.
+    // Room from the start for a chunk after the unfinished line a chunk leaves.
     size_t capacity = std::max(2 * capacity_, kept + 2 * kChunk + kSlack);
     auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
     if (kept > 0) memcpy(bigger.get(), buffer_.get() + pos_, kept);

@@ -103,11 +103,11 @@ class LineBlocks {
  private:
   void put(const char* bytes, size_t n) {
     while (n > 0) {
-      size_t part = std::min(n, kWriteBlock - used_);
-      memcpy(block_.get() + used_, bytes, part);
-      used_ += part;
-      bytes += part;
-      n -= part;
+      size_t piece = std::min(n, kWriteBlock - used_);
+      memcpy(block_.get() + used_, bytes, piece);
+      used_ += piece;
+      bytes += piece;
+      n -= piece;
       if (used_ == kWriteBlock) {
         to_.write(block_.get(), used_);
         used_ = 0;
