@@ -25,6 +25,10 @@ bool isDosName(std::string_view name);
 // are lost), then column 9 dropped. FOO.ZIP gives "FOO     ZIP", README
 // gives "README     ". Letter case is kept.
 PackedName packDosName(std::string_view name);
+// nameKey(packDosName(name)), by whole words where the name has its 12
+// bytes, as a listing's file line has: one for each file line of a
+// listing.
+NameKey dosNameKey(std::string_view name);
 
 enum class NameFault {
   kNone,

@@ -69,6 +69,25 @@ TEST(DosNameTest, StoredForm) {
   }
 }
 
+TEST(DosNamesTest, KeyByWordsIsTheKeyOfThePackedName) {
+  // A dot at every column or none, in names of every length around 12,
+  // among letters, blanks, NULs, dots and bytes above 127.
+  std::vector<std::string> names;
+  const std::string fills[] = {"ABCDEFGHIJKLMNOP", std::string("a \0\xe9.b\xff\x01c d\0e.fg", 16)};
+  for (const std::string& fill : fills) {
+    for (size_t length = 0; length <= 16; ++length) {
+      names.push_back(fill.substr(0, length));
+      for (size_t dot = 0; dot < length; ++dot) {
+        std::string name = fill.substr(0, length);
+        name[dot] = '.';
+        names.push_back(name);
+      }
+    }
+  }
+  for (const std::string& name : names)
+    EXPECT_EQ(nameKey(packDosName(name)), dosNameKey(name)) << "[" << name << "] " << name.size();
+}
+
 }  // namespace
 namespace {
 

@@ -1,6 +1,7 @@
 #include "core/text_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -35,8 +36,8 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
 namespace {
 
 constexpr size_t kChunk = 1 << 16;
-// Bytes after the data that a search may read, 16 at a time.
-constexpr size_t kSlack = 16;
+// Bytes after the data that a search may read, 64 at a time.
+constexpr size_t kSlack = 64;
 
 // The first CR or LF from p on, or end.
 const char* findLineEnd(const char* p, const char* end) {
@@ -56,13 +57,30 @@ const char* findLineEnd(const char* p, const char* end) {
 #endif
 }
 
+#if defined(__SSE2__)
+// A bit for each CR or LF among the 64 bytes at p, byte 0 in bit 0.
+uint64_t lineEndBits(const char* p) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  uint64_t bits = 0;
+  for (int k = 0; k < 4; ++k) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    uint32_t mask = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    bits |= uint64_t{mask} << (16 * k);
+  }
+  return bits;
+}
+#endif
+
 }  // namespace
 
 bool TextLineReader::refill() {
   // The bytes not yet taken move to the front; a chunk is read after them.
   size_t kept = size_ - pos_;
   if (kept + kChunk + kSlack > capacity_) {
-    size_t capacity = std::max(2 * capacity_, kept + kChunk + kSlack);
+    // Room from the start for a chunk after the unfinished line a chunk leaves.
+    size_t capacity = std::max(2 * capacity_, kept + 2 * kChunk + kSlack);
     auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
     if (kept > 0) memcpy(bigger.get(), buffer_.get() + pos_, kept);
     buffer_ = std::move(bigger);
@@ -114,11 +132,52 @@ bool TextLineReader::next(std::string_view* line) {
   }
 }
 
+void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
+#if defined(__SSE2__)
+  // One pass over the bytes held, 64 at a time: the line ends come as bits.
+  const char* data = buffer_.get();
+  size_t start = pos_;
+  for (size_t at = pos_; at < size_; at += 64) {
+    uint64_t ends = lineEndBits(data + at);
+    if (size_ - at < 64) ends &= (uint64_t{1} << (size_ - at)) - 1;
+    // The LF of a CR LF whose CR ended the block before.
+    if (start > at) ends &= ~uint64_t{0} << (start - at);
+    while (ends != 0) {
+      size_t i = at + static_cast<size_t>(std::countr_zero(ends));
+      ends &= ends - 1;
+      if (data[i] == '\r') {
+        // A CR at the end of the buffer may be the first half of a CR LF.
+        if (i + 1 == size_ && !end_) {
+          pos_ = start;
+          return;
+        }
+        lines->emplace_back(data + start, i - start);
+        start = i + 1;
+        if (data[start] == '\n') {  // the byte after the data is a NUL
+          ++start;
+          ends &= ends - 1;  // the LF's bit is the next, or in the next block
+        }
+      } else {
+        lines->emplace_back(data + start, i - start);
+        start = i + 1;
+      }
+    }
+  }
+  if (end_ && start < size_) {
+    lines->emplace_back(data + start, size_ - start);  // a last line without an end
+    start = size_;
+  }
+  pos_ = start;
+#else
+  std::string_view line;
+  while (take(&line)) lines->push_back(line);
+#endif
+}
+
 bool TextLineReader::nextLines(std::vector<std::string_view>* lines) {
   lines->clear();
   for (;;) {
-    std::string_view line;
-    while (buffer_ && take(&line)) lines->push_back(line);
+    if (buffer_) takeAll(lines);
     if (!lines->empty()) return true;
     if (end_ || !refill()) return false;
   }

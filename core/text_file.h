@@ -40,6 +40,8 @@ class TextLineReader {
   // The next line from the bytes held, without reading; false when they
   // hold no whole line.
   bool take(std::string_view* line);
+  // Every line take() would give, one after another.
+  void takeAll(std::vector<std::string_view>* lines);
   File& file_;
   std::unique_ptr<char[]> buffer_;  // not zeroed: every byte is read first
   size_t capacity_ = 0;

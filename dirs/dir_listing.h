@@ -33,6 +33,9 @@ enum class LineKind {
 };
 
 LineKind classifyLine(std::string_view line);
+// The same, and for a file line the nameKey of its fileLineKey in *key:
+// most lines are decided by their first bytes, without a search.
+LineKind classifyLine(std::string_view line, NameKey* key);
 
 // The search key of a file line, from columns 1 to 12 only, letter case
 // kept: the dot moved to column 9 by blanks inserted before it (characters

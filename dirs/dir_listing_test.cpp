@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vorla {
 namespace {
@@ -75,6 +76,40 @@ TEST(DirListingTest, KeyFromColumnsOneToTwelve) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.key, keyText(fileLine(c.line))) << c.line;
+}
+
+TEST(DirListingTest, KindAndKeyAtOnceAgreeWithTheRules) {
+  std::vector<std::string> lines = {
+      "", "|", "\t", std::string(31, ' '), std::string(24, '\0'),
+      "                              | more text",
+      "|.           xxxxxxxxxxx-xx-  a file line but for its mark",
+      " |.           xxxxxxxxxxx-xx-",
+      std::string("\0OO.ZIP      xxxxxxxxxxx-xx-", 29),
+      "\tOO.ZIP      xxxxxxxxxxx-xx-",
+      "FOO.ZIP      xxxxxxxxxxxx-xx-", "FOO.ZIP      xxxxxxxxxxxx-xx",
+      "FOOZIP       xxxxxxxxxxxx-xx-", "FOO.ZIP      xxxxxxxxxxxx+xx-",
+      "FOO.ZIP      xxxxxxxxxxxx-xx+",
+      "Name           Size      Date    Description",
+      "============ ========  ========  =====",
+      fileLine(" LEADING.ZIP"), fileLine("   .X"), fileLine("RS232TS2"),
+      fileLine("foo.zip"), fileLine("FOO.ZIP", "1-27-94"),
+      fileLine("ABCDEFGHIJKL.X"), fileLine("ABCDEFGHIJK.X"), fileLine("A.B.C"),
+      fileLine(std::string("N\xe9\0M.\x01X", 7)),
+  };
+  // A dot in each of the first 13 columns.
+  for (size_t dot = 0; dot < 13; ++dot) {
+    std::string name = "ABCDEFGHIJKLM";
+    name[dot] = '.';
+    lines.push_back(fileLine(name));
+  }
+  for (const std::string& line : lines) {
+    NameKey key{};
+    LineKind kind = classifyLine(line, &key);
+    EXPECT_EQ(classifyLine(line), kind) << "[" << line << "]";
+    if (kind == LineKind::kFileLine) {
+      EXPECT_EQ(nameKey(fileLineKey(line)), key) << "[" << line << "]";
+    }
+  }
 }
 
 }  // namespace

@@ -121,12 +121,32 @@ int runDirs(Host& host, const std::string& tail) {
   } else if (!readNameList(host, indexFound, &indexNames, &err)) {
     return reportFailure(host, kDirsTool, Failure::of("read", index.name, err));
   }
-  HeldNames held;
-  std::vector<ResolvedName> searched;
+  // The table of names is sized once, from the counts in the headers.
+  // The first indexes stay open from their header to their names; a list
+  // longer than that leaves the rest to be opened again, so it never runs
+  // out of open files.
+  constexpr size_t kOpenAhead = 64;
+  std::vector<OpenedIndex> indexFiles;
+  size_t names = 0;
   for (const std::string& name : indexNames) {
-    ResolvedName indexName;
+    ResolvedName found = indexFileName(host, name, &listings);
+    if (indexFiles.size() < kOpenAhead) {
+      indexFiles.push_back(openIndexFile(host, std::move(found)));
+      names += indexFiles.back().names();
+    } else {
+      names += namesInIndexFile(host, found);
+      indexFiles.emplace_back().name = std::move(found);
+    }
+  }
+  HeldNames held;
+  held.reserve(names);
+  std::vector<ResolvedName> searched;
+  for (size_t k = 0; k < indexFiles.size(); ++k) {
+    ResolvedName& indexName = indexFiles[k].name;
     failure = Failure::none();
-    if (addIndexByName(host, name, &held, &listings, &indexName, &failure)) {
+    bool added = k < kOpenAhead ? addIndexFile(&indexFiles[k], &held, &failure)
+                                : addIndexFile(host, indexName, &held, &failure);
+    if (added) {
       searched.push_back(std::move(indexName));
     } else if (failure.failed()) {
       return reportFailure(host, kDirsTool, failure);

@@ -184,6 +184,29 @@ TEST_F(DirsTest, LaterListingFindsAFileAnEarlierOneWrote) {
             m.console.err);
 }
 
+// A list longer than the indexes a run keeps open from their headers to
+// their names: every index counts, in its place in the list, and one that
+// cannot be read stops the run wherever it stands.
+TEST_F(DirsTest, LongIndexListsReadEveryIndex) {
+  std::string list;
+  for (int k = 1; k <= 70; ++k) {
+    std::string name = "L" + std::to_string(k);
+    m.fs.addFile(name + ".IDX", testing::buildSortedIndex({entry(name + ".ZIP", 0)}, {"D:\\"}));
+    list += name + (k == 66 ? "\r\nGONE\r\n" : "\r\n");
+  }
+  m.fs.addFile("LONG.LST", list);
+  m.fs.addFile("DIR3", listingOf({"L1.ZIP", "L64.ZIP", "L65.ZIP", "L70.ZIP", "L71.ZIP"}));
+  EXPECT_EQ(kExitOk, m.run(runDirs, "/q @long.lst dir3"));
+  EXPECT_EQ(listingOf({"L1.ZIP", "L64.ZIP", "L65.ZIP", "L70.ZIP"}), m.fs.contents("DIR3"));
+  for (int k : {69, 3}) {  // the first unreadable one in the list is reported
+    m.fs.setUnreadable("L" + std::to_string(k) + ".IDX");
+    m.console.err.clear();
+    EXPECT_EQ(kExitFailure, m.run(runDirs, "/q @long.lst dir3"));
+    EXPECT_EQ("VORLA-DIRS: cannot read L" + std::to_string(k) + ".IDX: Permission denied\n",
+              m.console.err);
+  }
+}
+
 // An index that exists but cannot be opened: its lines would all be
 // stripped, so nothing is touched.
 TEST(DirsUnreadableIndexTest, StopsBeforeAnyListing) {

@@ -11,81 +11,105 @@ namespace vorla {
 
 namespace {
 
-// A name as two words, bytes 0 to 7 and bytes 7 to 10: two loads compare
-// or hash it.
-struct NameWords {
-  uint64_t head;
-  uint32_t tail;
-};
-
-NameWords wordsOf(const PackedName& n) {
-  NameWords w;
-  std::memcpy(&w.head, n.data(), sizeof w.head);
-  std::memcpy(&w.tail, n.data() + 7, sizeof w.tail);
+uint64_t load64(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
   return w;
 }
 
-bool operator==(const NameWords& a, const NameWords& b) {
-  return a.head == b.head && a.tail == b.tail;
+uint32_t load32(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
 }
 
-// The high bits of a multiplication depend on every byte of the name.
-uint64_t hashOf(const NameWords& w) {
-  return (w.head ^ (uint64_t{w.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+// nameKey of the 11 bytes at p, by two loads.
+NameKey keyAt(const uint8_t* p) {
+  return {bigEndian64(p), static_cast<uint32_t>(bigEndian64(p + 3) & 0xffffff)};
 }
-
-// A hash's first slot among n: its top 32 bits scaled to n.
-size_t firstSlot(uint64_t hash, size_t n) { return static_cast<size_t>((hash >> 32) * n >> 32); }
 
 }  // namespace
 
+void HeldNames::resize(size_t buckets) {
+  // Zeroed by writing: a page that is read first would fault twice, once
+  // for the shared zero page and again at the first write.
+  auto memory = std::make_unique<uint8_t[]>(buckets * kBucketSize + kBucketSize);
+  uint8_t* table = memory.get() + (kBucketSize - reinterpret_cast<uintptr_t>(memory.get()) % kBucketSize) % kBucketSize;
+  std::unique_ptr<uint8_t[]> old = std::move(memory_);
+  const uint8_t* oldTable = table_;
+  const size_t oldBuckets = buckets_;
+  memory_ = std::move(memory);
+  table_ = table;
+  buckets_ = buckets;
+  count_ = 0;
+  for (size_t b = 0; b < oldBuckets; ++b) {
+    const uint8_t* bucket = oldTable + b * kBucketSize;
+    for (unsigned i = 0; i < bucket[kCountAt]; ++i) {
+      const uint8_t* at = bucket + i * kNameSize;
+      add({load64(at), load32(at + 8)});
+    }
+  }
+}
+
+void HeldNames::reserve(size_t names) {
+  size_t buckets = names / kNamesPerBucket + 1;
+  if (buckets > buckets_) resize(buckets);
+}
+
+bool HeldNames::holds(NameKey key) const {
+  if (buckets_ == 0) return false;
+  for (size_t b = bucketOf(key);; b = b + 1 == buckets_ ? 0 : b + 1) {
+    const uint8_t* bucket = table_ + b * kBucketSize;
+    const unsigned n = bucket[kCountAt];
+    for (unsigned i = 0; i < n; ++i) {
+      const uint8_t* at = bucket + i * kNameSize;
+      if (load64(at) == key.head && load32(at + 8) == key.tail) return true;
+    }
+    if (n < kBucketNames) return false;
+  }
+}
+
+void HeldNames::add(NameKey key) {
+  // Never full: there are fewer names than kNamesPerBucket a bucket, so a
+  // bucket with room ends every run.
+  if (count_ + 1 > buckets_ * kNamesPerBucket) resize(2 * buckets_ + 1);
+  for (size_t b = bucketOf(key);; b = b + 1 == buckets_ ? 0 : b + 1) {
+    uint8_t* bucket = table_ + b * kBucketSize;
+    const unsigned n = bucket[kCountAt];
+    for (unsigned i = 0; i < n; ++i) {
+      const uint8_t* at = bucket + i * kNameSize;
+      if (load64(at) == key.head && load32(at + 8) == key.tail) return;
+    }
+    if (n < kBucketNames) {
+      uint8_t* at = bucket + n * kNameSize;
+      std::memcpy(at, &key.head, sizeof key.head);
+      std::memcpy(at + 8, &key.tail, sizeof key.tail);
+      bucket[kCountAt] = static_cast<uint8_t>(n + 1);
+      ++count_;
+      return;
+    }
+  }
+}
+
 bool HeldNames::addIndex(File& file, SystemError* err) {
   IndexInfo info;
-  if (!readIndexInfo(file, &info, err)) return false;
+  return readIndexInfo(file, &info, err) && addIndex(file, info, err);
+}
+
+bool HeldNames::addIndex(File& file, const IndexInfo& info, SystemError* err) {
   uint32_t records = recordsInFile(info);
+  // A few records ahead, their buckets are brought in while these go in.
+  constexpr uint32_t kAhead = 32;
   return readRecordPieces(
       file, 0, records,
       [&](const uint8_t* stored, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k, ++count_) {
-          if (count_ == blocks_.size() * kBlockNames)
-            blocks_.push_back(std::make_unique_for_overwrite<PackedName[]>(kBlockNames));
-          std::memcpy(name(count_).data(), stored + size_t{kFileEntrySize} * k, kPackedNameSize);
+        for (uint32_t k = 0; k < count; ++k) {
+          if (k + kAhead < count) prefetch(keyAt(stored + size_t{kFileEntrySize} * (k + kAhead)));
+          add(keyAt(stored + size_t{kFileEntrySize} * k));
         }
         return true;
       },
       err);
-}
-
-void HeldNames::seal() {
-  // Three slots for each two names keep the probes short.
-  slots_.assign(count_ + count_ / 2 + 16, 0);
-  const size_t n = slots_.size();
-  // Each name goes in once; the names kept move down over those dropped.
-  size_t kept = 0;
-  for (size_t k = 0; k < count_; ++k) {
-    NameWords w = wordsOf(name(k));
-    for (size_t at = firstSlot(hashOf(w), n);; at = at + 1 == n ? 0 : at + 1) {
-      if (slots_[at] == 0) {
-        name(kept) = name(k);
-        slots_[at] = static_cast<uint32_t>(++kept);
-        break;
-      }
-      if (wordsOf(name(slots_[at] - 1)) == w) break;
-    }
-  }
-  count_ = kept;
-  blocks_.resize((kept + kBlockNames - 1) / kBlockNames);
-}
-
-bool HeldNames::holds(const PackedName& key) const {
-  const size_t n = slots_.size();
-  if (n == 0) return false;
-  NameWords w = wordsOf(key);
-  for (size_t at = firstSlot(hashOf(w), n);; at = at + 1 == n ? 0 : at + 1) {
-    uint32_t slot = slots_[at];
-    if (slot == 0) return false;
-    if (wordsOf(name(slot - 1)) == w) return true;
-  }
 }
 
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
@@ -98,14 +122,50 @@ bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
 
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
                     FolderListings* listings, ResolvedName* index, Failure* failure) {
-  *index = resolveDosName(host, addDefaultExtension(name, "IDX"), listings);
-  if (index->kind != EntryKind::kFile) return false;
+  *index = indexFileName(host, name, listings);
+  return addIndexFile(host, *index, held, failure);
+}
+
+ResolvedName indexFileName(Host& host, const std::string& name, FolderListings* listings) {
+  return resolveDosName(host, addDefaultExtension(name, "IDX"), listings);
+}
+
+bool addIndexFile(Host& host, const ResolvedName& index, HeldNames* held, Failure* failure) {
+  if (index.kind != EntryKind::kFile) return false;
   SystemError err;
-  std::unique_ptr<File> file = openFile(host, *index, OpenMode::kRead, &err);
+  std::unique_ptr<File> file = openFile(host, index, OpenMode::kRead, &err);
   if (!file || !held->addIndex(*file, &err)) {
-    *failure = Failure::of("read", index->name, err);
+    *failure = Failure::of("read", index.name, err);
     return false;
   }
+  return true;
+}
+
+size_t namesInIndexFile(Host& host, const ResolvedName& index) {
+  if (index.kind != EntryKind::kFile) return 0;
+  SystemError err;
+  IndexInfo info;
+  std::unique_ptr<File> file = openFile(host, index, OpenMode::kRead, &err);
+  if (!file || !readIndexInfo(*file, &info, &err)) return 0;
+  return recordsInFile(info);
+}
+
+OpenedIndex openIndexFile(Host& host, ResolvedName index) {
+  OpenedIndex opened;
+  opened.name = std::move(index);
+  if (opened.name.kind != EntryKind::kFile) return opened;
+  opened.file = openFile(host, opened.name, OpenMode::kRead, &opened.error);
+  if (opened.file && !readIndexInfo(*opened.file, &opened.info, &opened.error)) opened.file.reset();
+  return opened;
+}
+
+bool addIndexFile(OpenedIndex* index, HeldNames* held, Failure* failure) {
+  if (index->name.kind != EntryKind::kFile) return false;
+  if (!index->file || !held->addIndex(*index->file, index->info, &index->error)) {
+    *failure = Failure::of("read", index->name.name, index->error);
+    return false;
+  }
+  index->file.reset();
   return true;
 }
 

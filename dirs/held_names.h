@@ -6,21 +6,24 @@
 // names it holds, and strip their lines. On a sound index the answer is the
 // bisection's.
 //
-// The names of every index of the run go into one hash set, 11 bytes a
-// name and a 4-byte slot for each two thirds of a name, so a file line
-// costs one lookup however many indexes there are, and no order is needed.
-// The names lie in blocks of a few thousand, so that no growth copies them
-// and no more memory is touched than they fill: a page the process
-// touches costs more than the work on it.
+// The names of every index of the run go into one hash table of 64-byte
+// buckets, each with room for five names of 12 bytes (the two words of
+// the name's key) and their number in byte 60. A lookup reads one bucket, one cache
+// line, however many indexes there are; a bucket that is full sends the
+// names that follow to the next one. The table is sized once for the
+// record counts that the indexes' headers give (reserve), so that no
+// growth rehashes it: a page the process touches costs more than the work
+// on it.
 #ifndef VORLA_DIRS_HELD_NAMES_H_
 #define VORLA_DIRS_HELD_NAMES_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/index_format.h"
 #include "core/failure.h"
+#include "core/index_file.h"
 #include "platform/dos_files.h"
 #include "platform/host.h"
 
@@ -28,22 +31,55 @@ namespace vorla {
 
 class HeldNames {
  public:
+  // Room for that many names, before the first addIndex. Without it the
+  // table grows as names come, each growth a copy.
+  void reserve(size_t names);
   // Adds the names of an index file: records 0 to count - 1, as far as the
   // file holds them whole. False with the reason when a read fails.
   bool addIndex(File& file, SystemError* err);
-  // Call after the last addIndex and before holds().
-  void seal();
-  bool holds(const PackedName& key) const;
+  // The same for a header already read.
+  bool addIndex(File& file, const IndexInfo& info, SystemError* err);
+  // Call after the last addIndex and before holds(). Names are held as
+  // they come, so nothing is left to do.
+  void seal() {}
+  bool holds(const PackedName& name) const { return holds(nameKey(name)); }
+  bool holds(NameKey key) const;
+  // Starts bringing in the bucket that holds() will read for the key
+  // (core's nameKey), so that lookups close together wait for memory
+  // together.
+#if defined(__GNUC__) || defined(__clang__)
+  // Always written in place: a call of its own is found free of effects
+  // and dropped.
+  [[gnu::always_inline]] void prefetch(NameKey key) const {
+    if (buckets_ != 0) __builtin_prefetch(table_ + bucketOf(key) * kBucketSize);
+  }
+#else
+  void prefetch(NameKey) const {}
+#endif
   // Different names held.
   size_t size() const { return count_; }
 
  private:
-  static constexpr size_t kBlockNames = 4096;
-  PackedName& name(size_t k) { return blocks_[k / kBlockNames][k % kBlockNames]; }
-  const PackedName& name(size_t k) const { return blocks_[k / kBlockNames][k % kBlockNames]; }
-  std::vector<std::unique_ptr<PackedName[]>> blocks_;
-  size_t count_ = 0;             // every index's names until seal(), then each once
-  std::vector<uint32_t> slots_;  // 1 + a name's number, or 0 for none
+  static constexpr size_t kBucketSize = 64;
+  static constexpr unsigned kBucketNames = 5;
+  static constexpr size_t kNameSize = 12;
+  static constexpr size_t kCountAt = kBucketNames * kNameSize;
+  // Four names a bucket on average keep the runs of full buckets short.
+  static constexpr size_t kNamesPerBucket = 4;
+
+  void resize(size_t buckets);
+  size_t bucketOf(NameKey key) const {
+    // The high bits of a multiplication depend on every byte of the name;
+    // the top 32 are scaled to the number of buckets.
+    uint64_t hash = (key.head ^ (uint64_t{key.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+    return static_cast<size_t>((hash >> 32) * buckets_ >> 32);
+  }
+  void add(NameKey key);
+
+  std::unique_ptr<uint8_t[]> memory_;  // table_ is its first 64-byte boundary
+  uint8_t* table_ = nullptr;
+  size_t buckets_ = 0;
+  size_t count_ = 0;
 };
 
 // Gives the name the extension "IDX" (the result goes to *indexName) and,
@@ -55,6 +91,30 @@ bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
 // indexes before it writes anything); *index is the name as looked up.
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
                     FolderListings* listings, ResolvedName* index, Failure* failure);
+
+// The index file that a name of an index list stands for: the name with
+// the extension "IDX", looked up through `listings`.
+ResolvedName indexFileName(Host& host, const std::string& name, FolderListings* listings);
+// Adds the names of an index file already looked up; false as addIndexByName.
+bool addIndexFile(Host& host, const ResolvedName& index, HeldNames* held, Failure* failure);
+// How many names the index file may add, from its header: what reserve()
+// needs. 0 when it is not there or cannot be read (addIndexFile tells why).
+size_t namesInIndexFile(Host& host, const ResolvedName& index);
+
+// An index file of a run, opened and its header read before any index's
+// names go in, so that the table is sized once and each file is opened
+// and its header read once.
+struct OpenedIndex {
+  ResolvedName name;
+  std::unique_ptr<File> file;  // null when it could not be opened or read
+  IndexInfo info;
+  SystemError error;  // why not
+  // How many names it may add (reserve).
+  size_t names() const { return file ? recordsInFile(info) : 0; }
+};
+OpenedIndex openIndexFile(Host& host, ResolvedName index);
+// addIndexFile for an index opened ahead, which it then closes.
+bool addIndexFile(OpenedIndex* index, HeldNames* held, Failure* failure);
 
 }  // namespace vorla
 

@@ -161,5 +161,31 @@ TEST(HeldNamesTest, AddByNameAppliesExtensionAndSkipsWhatIsNotThere) {
   EXPECT_TRUE(held.holds(packName("A.ZIP")));
 }
 
+TEST(HeldNamesTest, HeaderCountsSizeTheTableAheadOrItGrows) {
+  std::vector<FileEntry> records;
+  for (int k = 0; k < 3000; ++k) records.push_back(entry(numbered('C', k), 0));
+  std::string bytes = testing::buildSortedIndex(records, {"C:\\"});
+  std::string cut = bytes.substr(0, 128 + 13 * 1000 + 5);  // 1,000 records whole
+  testing::MemoryHost m;
+  m.fs.addFile("A.IDX", bytes);
+  m.fs.addFile("CUT.IDX", cut);
+  m.fs.addDirectory("DIR.IDX");
+  EXPECT_EQ(3000u, namesInIndexFile(m.host, indexFileName(m.host, "A", nullptr)));
+  EXPECT_EQ(1000u, namesInIndexFile(m.host, indexFileName(m.host, "CUT", nullptr)));
+  EXPECT_EQ(0u, namesInIndexFile(m.host, indexFileName(m.host, "DIR", nullptr)));
+  EXPECT_EQ(0u, namesInIndexFile(m.host, indexFileName(m.host, "NONE", nullptr)));
+  // Too little room, the right room and none: the same names held.
+  for (size_t room : {size_t{0}, size_t{10}, size_t{4000}}) {
+    HeldNames held;
+    held.reserve(room);
+    Failure failure;
+    for (const char* name : {"A", "CUT"})
+      ASSERT_TRUE(addIndexFile(m.host, indexFileName(m.host, name, nullptr), &held, &failure));
+    EXPECT_EQ(3000u, held.size()) << room;
+    for (int k : {0, 999, 1000, 2999}) EXPECT_TRUE(held.holds(packName(numbered('C', k)))) << room;
+    EXPECT_FALSE(held.holds(packName(numbered('C', 3000)))) << room;
+  }
+}
+
 }  // namespace
 }  // namespace vorla

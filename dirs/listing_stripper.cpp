@@ -1,5 +1,7 @@
 #include "dirs/listing_stripper.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <iterator>
 #include <optional>
@@ -14,11 +16,16 @@
 namespace vorla {
 
 bool ListingFilter::keeps(std::string_view line, const HeldNames& held) {
-  switch (classifyLine(line)) {
+  LineKind kind = classifyLine(line);
+  return keeps(kind, kind == LineKind::kFileLine ? nameKey(fileLineKey(line)) : NameKey{}, held);
+}
+
+bool ListingFilter::keeps(LineKind kind, NameKey key, const HeldNames& held) {
+  switch (kind) {
     case LineKind::kContinuationLine:
       return keep_;
     case LineKind::kFileLine:
-      keep_ = held.holds(fileLineKey(line));
+      keep_ = held.holds(key);
       return keep_;
     case LineKind::kBlankLine:
     case LineKind::kOtherLine:
@@ -39,6 +46,9 @@ StrippedListing stripListing(std::string_view bytes, const HeldNames& held) {
 
 namespace {
 
+// The size of the writers' buffers and of the blocks of lines handed to them.
+constexpr size_t kWriteBlock = 1 << 16;
+
 // One file written whole under a temporary name, through a buffer;
 // commit() renames it over its final name.
 struct PendingFile {
@@ -46,7 +56,7 @@ struct PendingFile {
       : name(std::move(name)), file(host) {}
   bool begin(SystemError* err) {
     if (!file.begin(name, err)) return false;
-    writer = std::make_unique<BufferedWriter>(file.file(), 0);
+    writer = std::make_unique<BufferedWriter>(file.file(), 0, kWriteBlock);
     return true;
   }
   bool finish(SystemError* err) {
@@ -59,11 +69,14 @@ struct PendingFile {
   std::unique_ptr<BufferedWriter> writer;
 };
 
-// Lines written with CR LF ends. Lines that follow one another in the
-// listing with a CR LF between them go out as one block of its bytes.
+// Lines written with CR LF ends, gathered in blocks of the writer's size,
+// which it writes as they are: its own buffer neither copies them nor
+// grows. Lines that follow one another in the listing with a CR LF between
+// them are copied as one run of its bytes.
 class LineBlocks {
  public:
-  explicit LineBlocks(BufferedWriter& to) : to_(to) {}
+  explicit LineBlocks(BufferedWriter& to)
+      : to_(to), block_(std::make_unique_for_overwrite<char[]>(kWriteBlock)) {}
   void add(std::string_view line) {
     if (start_ && line.data() == end_ + 2 && end_[0] == '\r' && end_[1] == '\n') {
       end_ = line.data() + line.size();
@@ -73,15 +86,37 @@ class LineBlocks {
     start_ = line.data();
     end_ = start_ + line.size();
   }
+  // Copies the run of lines held, before their bytes go.
   void flush() {
     if (!start_) return;
-    to_.write(start_, static_cast<size_t>(end_ - start_));
-    to_.write("\r\n", 2);
+    put(start_, static_cast<size_t>(end_ - start_));
+    put("\r\n", 2);
     start_ = end_ = nullptr;
+  }
+  // Hands the last block to the writer.
+  void finish() {
+    flush();
+    if (used_ > 0) to_.write(block_.get(), used_);
+    used_ = 0;
   }
 
  private:
+  void put(const char* bytes, size_t n) {
+    while (n > 0) {
+      size_t piece = std::min(n, kWriteBlock - used_);
+      memcpy(block_.get() + used_, bytes, piece);
+      used_ += piece;
+      bytes += piece;
+      n -= piece;
+      if (used_ == kWriteBlock) {
+        to_.write(block_.get(), used_);
+        used_ = 0;
+      }
+    }
+  }
   BufferedWriter& to_;
+  std::unique_ptr<char[]> block_;
+  size_t used_ = 0;
   const char* start_ = nullptr;
   const char* end_ = nullptr;
 };
@@ -169,18 +204,41 @@ Failure stripListingFile(Host& host, const ResolvedName& listingName,
   LineBlocks keptLines(*kept->writer);
   std::optional<LineBlocks> missingLines;
   if (missing) missingLines.emplace(*missing->writer);
+  // A buffer's lines are classified first; then, as each file line is
+  // looked up, the bucket of the one some file lines ahead is fetched, so
+  // that the lookups wait for memory together rather than one by one.
+  constexpr size_t kAhead = 16;
+  std::vector<LineKind> kinds;
+  std::vector<NameKey> fileKeys;
   while (reader.nextLines(&lines)) {
-    for (std::string_view line : lines) {
-      if (filter.keeps(line, held))
-        keptLines.add(line);
+    kinds.resize(lines.size());
+    // Each key is written where it stays, not copied there.
+    fileKeys.resize(lines.size() + 1);
+    size_t files = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      kinds[k] = classifyLine(lines[k], &fileKeys[files]);
+      if (kinds[k] == LineKind::kFileLine) ++files;
+    }
+    for (size_t f = 0; f < kAhead && f < files; ++f) held.prefetch(fileKeys[f]);
+    size_t file = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      NameKey key;
+      if (kinds[k] == LineKind::kFileLine) {
+        if (file + kAhead < files) held.prefetch(fileKeys[file + kAhead]);
+        key = fileKeys[file++];
+      }
+      if (filter.keeps(kinds[k], key, held))
+        keptLines.add(lines[k]);
       else if (missingLines)
-        missingLines->add(line);
+        missingLines->add(lines[k]);
     }
     // The lines are the reader's until its next call.
     keptLines.flush();
     if (missingLines) missingLines->flush();
   }
   if (!reader.ok()) return Failure::of("read", name, reader.error());
+  keptLines.finish();
+  if (missingLines) missingLines->finish();
   for (Step& step : steps) {
     if (!step.file->finish(&err)) return Failure::of("write", step.file->name.name, err);
   }

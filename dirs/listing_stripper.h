@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "dirs/dir_listing.h"
 #include "dirs/held_names.h"
 #include "platform/dos_files.h"
 #include "platform/host.h"
@@ -29,6 +30,9 @@ class ListingFilter {
  public:
   // True when the line stays in the listing, false when it is dropped.
   bool keeps(std::string_view line, const HeldNames& held);
+  // The same for a line already classified; the key (core's nameKey of
+  // its fileLineKey) is read for a file line only.
+  bool keeps(LineKind kind, NameKey key, const HeldNames& held);
 
  private:
   bool keep_ = true;
