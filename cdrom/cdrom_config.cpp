@@ -32,14 +32,6 @@ CdromConfig parseCdromConfig(std::string_view bytes) {
   return config;
 }
 
-bool readCdromConfig(Host& host, const std::string& name, CdromConfig* config,
-                     SystemError* err) {
-  std::string bytes;
-  if (!readFileBytes(host, name, &bytes, err)) return false;
-  *config = parseCdromConfig(bytes);
-  return true;
-}
-
 DiscList::DiscList(std::string bytes)
     : bytes_(std::move(bytes)), items_(bytes_) {
   count_ = static_cast<int16_t>(items_.nextNumber());
@@ -75,12 +67,15 @@ int findDiscDrive(Host& host, const std::string& driveLetters,
 
 Failure loadConfigAndDiscList(Host& host, const std::string& configName,
                               CdromConfig* config, std::string* discListBytes) {
-  if (!openForReadingTest(host, configName)) return notFound(host, configName);
+  // Each name looked up once, for the test and the reading.
+  ResolvedName configFile = resolveDosName(host, configName);
+  if (!openForReadingTest(host, configFile)) return notFound(host, configName);
   SystemError err;
-  if (!readCdromConfig(host, configName, config, &err))
-    return Failure::of("read", configName, err);
+  std::string bytes;
+  if (!readFileBytes(host, configFile, &bytes, &err)) return Failure::of("read", configName, err);
+  *config = parseCdromConfig(bytes);
   // Names in the configuration are data: they stay on the drives.
-  std::string discList = dataFileName(host, config->discListPath);
+  ResolvedName discList = resolveDosName(host, dataFileName(host, config->discListPath));
   if (!openForReadingTest(host, discList)) return notFound(host, config->discListPath);
   if (!readFileBytes(host, discList, discListBytes, &err))
     return Failure::of("read", config->discListPath, err);

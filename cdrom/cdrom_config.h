@@ -45,8 +45,6 @@ struct CdromConfig {
 
 // The configuration held in the bytes of the file.
 CdromConfig parseCdromConfig(std::string_view bytes);
-bool readCdromConfig(Host& host, const std::string& name, CdromConfig* config,
-                     SystemError* err);
 
 // How both tools start: the configuration, then the disc list it names,
 // with the not-found line for either. A failure ends the tool with status 1.

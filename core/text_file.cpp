@@ -185,6 +185,11 @@ bool TextLineReader::nextLines(std::vector<std::string_view>* lines) {
 
 bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
                    SystemError* err) {
+  return readFileBytes(host, resolveDosName(host, name), bytes, err);
+}
+
+bool readFileBytes(Host& host, const ResolvedName& name, std::string* bytes,
+                   SystemError* err) {
   std::unique_ptr<File> file = openFile(host, name, OpenMode::kRead, err);
   return file && readWholeFile(*file, bytes, err);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/host.h"
 
 namespace vorla {
@@ -53,8 +54,10 @@ class TextLineReader {
   SystemError error_;
 };
 
-// Reads a whole file by its DOS name.
+// Reads a whole file by its DOS name, or by the name looked up already.
 bool readFileBytes(Host& host, const std::string& name, std::string* bytes,
+                   SystemError* err);
+bool readFileBytes(Host& host, const ResolvedName& name, std::string* bytes,
                    SystemError* err);
 
 // Items one after another, as a stream that ignores line boundaries:
