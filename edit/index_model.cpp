@@ -55,4 +55,15 @@ void tagEntry(IndexModel& model, uint8_t firstByte, int32_t pathNo, uint32_t ent
   model.tags.set(entryNo, !wasTagged);
 }
 
+void TagBatch::flush() {
+  if (!pending_) return;
+  int32_t below = 0;
+  for (int g = 0; g < kGroupCount; ++g) {
+    below += added_[static_cast<size_t>(g)];
+    model_.taggedBounds[static_cast<size_t>(g) + 1] += below;
+  }
+  added_.fill(0);
+  pending_ = false;
+}
+
 }  // namespace vorla

@@ -75,6 +75,33 @@ inline void tagEntry(IndexModel& model, const PackedName& name, int32_t pathNo, 
   tagEntry(model, name[0], pathNo, entryNo, change);
 }
 
+// Tags set as tagEntry(kSet) sets them, but with taggedBounds brought in
+// step once, by flush(), rather than 27 counts a tag: an import tags up
+// to a whole index a line at a time. taggedCount and pathTagCounts stay
+// in step all along.
+class TagBatch {
+ public:
+  explicit TagBatch(IndexModel& model) : model_(model) {}
+  ~TagBatch() { flush(); }
+  TagBatch(const TagBatch&) = delete;
+  TagBatch& operator=(const TagBatch&) = delete;
+  void set(uint8_t firstByte, int32_t pathNo, uint32_t entryNo) {
+    if (entryNo >= model_.fileCount || model_.tags.test(entryNo)) return;
+    ++model_.taggedCount;
+    if (pathNo >= 0 && pathNo < static_cast<int32_t>(model_.pathTagCounts.size()))
+      ++model_.pathTagCounts[static_cast<size_t>(pathNo)];
+    ++added_[static_cast<size_t>(letterIndex(firstByte))];
+    pending_ = true;
+    model_.tags.set(entryNo, true);
+  }
+  void flush();
+
+ private:
+  IndexModel& model_;
+  std::array<int32_t, kGroupCount> added_{};  // tags set by group, not yet in taggedBounds
+  bool pending_ = false;
+};
+
 }  // namespace vorla
 
 #endif  // VORLA_EDIT_INDEX_MODEL_H_

@@ -7,13 +7,14 @@
 #include "edit/tag_imports.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/console_format.h"
+#include "core/file_mask.h"
 #include "core/report_line.h"
 #include "core/text_file.h"
 #include "core/tool_frame.h"
@@ -25,42 +26,69 @@
 namespace vorla {
 namespace {
 
-uint32_t pathHash(std::string_view text) {
-  return static_cast<uint32_t>(std::hash<std::string_view>{}(text));
+uint64_t loadTail(const char* p, size_t n) {
+  uint64_t v = 0;
+  memcpy(&v, p, n);
+  return v;
 }
 
 }  // namespace
 
+// Eight bytes at a step: a path is some twenty characters, and a line's
+// path is hashed once.
+uint32_t ImportLookup::hashOf(std::string_view path) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  // Each step folds the product's high half back: a product's low bits see
+  // only the low bits of what was multiplied.
+  auto step = [](uint64_t h, uint64_t word) {
+    h = (h ^ word) * kMul;
+    return h ^ (h >> 32);
+  };
+  uint64_t h = path.size();
+  size_t at = 0;
+  for (; at + 8 <= path.size(); at += 8) h = step(h, loadTail(path.data() + at, 8));
+  if (at < path.size()) h = step(h, loadTail(path.data() + at, path.size() - at));
+  return static_cast<uint32_t>(step(h, 0));
+}
+
 ImportLookup::ImportLookup(const EditorState& state, File& index)
-    : records_(index), label_(state.model.indexBase + state.model.indexExt) {
-  // The views stay valid: the path table does not change during an import.
-  const std::vector<PathEntry>& paths = state.model.paths;
+    : records_(index),
+      paths_(state.model.paths),
+      label_(state.model.indexBase + state.model.indexExt) {
+  // The path table does not change during an import.
   size_t size = 1;
-  while (size < 2 * paths.size()) size *= 2;
+  while (size < 2 * paths_.size()) size *= 2;
   slots_.assign(size, Slot{});
-  for (size_t n = 0; n < paths.size(); ++n) {
-    std::string_view text = pathView(paths[n]);
-    uint32_t hash = pathHash(text);
+  lengths_.resize(paths_.size());
+  for (size_t n = 0; n < paths_.size(); ++n) {
+    std::string_view text = pathView(paths_[n]);
+    lengths_[n] = static_cast<uint8_t>(text.size());
+    uint32_t hash = hashOf(text);
     for (size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
       Slot& slot = slots_[at];
       if (slot.pathNo < 0) {
-        slot = {static_cast<int32_t>(n), hash, text};
+        slot = {hash, static_cast<int32_t>(n)};
         break;
       }
-      if (slot.hash == hash && slot.text == text) break;  // the first wins
+      if (slot.hash == hash && sameText(slot.pathNo, text)) break;  // the first wins
     }
   }
 }
 
+bool ImportLookup::sameText(int32_t pathNo, std::string_view text) const {
+  size_t n = static_cast<size_t>(pathNo);
+  return lengths_[n] == text.size() && memcmp(paths_[n].bytes.data(), text.data(), text.size()) == 0;
+}
+
 int32_t ImportLookup::findPath(std::string_view path) const {
-  return findPath(path, pathHash(path));
+  return findPath(path, hashOf(path));
 }
 
 int32_t ImportLookup::findPath(std::string_view path, uint32_t hash) const {
   size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask; slots_[at].pathNo >= 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hash == hash && slot.text == path) return slot.pathNo;
+    if (slot.hash == hash && sameText(slot.pathNo, path)) return slot.pathNo;
   }
   return -1;
 }
@@ -71,7 +99,10 @@ void ImportLookup::touch(const std::vector<uint32_t>& hashes) {
   size_t mask = slots_.size() - 1;
   for (uint32_t hash : hashes) {
     const Slot& slot = slots_[hash & mask];
-    sum += slot.text.empty() ? 0u : static_cast<unsigned char>(slot.text[0]);
+    if (slot.pathNo < 0) continue;
+    size_t n = static_cast<size_t>(slot.pathNo);
+    const uint8_t* text = paths_[n].bytes.data();
+    sum += text[0] + text[lengths_[n] > 0 ? lengths_[n] - 1 : 0];
   }
   touched_ += sum;
 }
@@ -92,7 +123,7 @@ NamedFile fileListEntry(std::string_view line) {
   size_t slash = line.rfind('\\');
   if (slash == std::string_view::npos) return {NamedFile::kAnyPath, line, {}, 0};
   std::string_view path = paddingTrimmed(line.substr(0, slash + 1));
-  return {NamedFile::kInPath, paddingTrimmed(line.substr(slash + 1, 12)), path, pathHash(path)};
+  return {NamedFile::kInPath, paddingTrimmed(line.substr(slash + 1, 12)), path, ImportLookup::hashOf(path)};
 }
 
 NamedFile reportEntry(const ImportLookup& lookup, std::string_view line) {
@@ -100,32 +131,43 @@ NamedFile reportEntry(const ImportLookup& lookup, std::string_view line) {
   // drive and folder the editor was started with: the file name decides.
   ReportLineViews fields;
   if (!readLabelledLine(line, &fields) || fields.label != lookup.label()) return {};
-  return {NamedFile::kInPath, fields.name, fields.path, pathHash(fields.path)};
+  return {NamedFile::kInPath, fields.name, fields.path, ImportLookup::hashOf(fields.path)};
 }
 
-Failure tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named) {
+Failure tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named, TagBatch& batch) {
+  int32_t pathNo = kAnyPath;
   switch (named.kind) {
     case NamedFile::kNothing:
       return {};
     case NamedFile::kAnyPath:
-      return tagMatching(editor, lookup.records(), named.name, kAnyPath, &lookup.title);
+      break;
     case NamedFile::kInPath:
+      // A path the index does not hold tags nothing.
+      pathNo = lookup.findPath(named.path, named.hash);
+      if (pathNo < 0) return {};
       break;
   }
-  // A path the index does not hold tags nothing.
-  int32_t pathNo = lookup.findPath(named.path, named.hash);
-  if (pathNo < 0) return {};
-  return tagMatching(editor, lookup.records(), named.name, pathNo, &lookup.title);
+  // Most lines name one file: packed in place and looked up without
+  // tagMatching's strings. A mask goes the general way, its counts in step.
+  MaskChars mask = packMaskChars(named.name);
+  if (mask.wild) {
+    batch.flush();
+    return tagMatching(editor, lookup.records(), named.name, pathNo, &lookup.title);
+  }
+  lookup.title.assign(mask.display, sizeof mask.display);
+  return tagExactName(editor, lookup.records(), mask.packed, pathNo, batch);
 }
 
 }  // namespace
 
 Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
-  return tagNamed(editor, lookup, fileListEntry(line));
+  TagBatch batch(editor.state.model);
+  return tagNamed(editor, lookup, fileListEntry(line), batch);
 }
 
 Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
-  return tagNamed(editor, lookup, reportEntry(lookup, line));
+  TagBatch batch(editor.state.model);
+  return tagNamed(editor, lookup, reportEntry(lookup, line), batch);
 }
 
 Failure runImport(Editor& editor, File& index, ImportKind kind) {
@@ -149,6 +191,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
   std::unique_ptr<File> file = openFile(editor.host, name, OpenMode::kRead, &err);
   if (!file) return Failure::of("read", name, err);
   ImportLookup lookup(state, index);
+  TagBatch tags(state.model);
   TextLineReader lines(*file);
   std::vector<std::string_view> batch;
   // The title of the last name looked up goes on the screen whenever the
@@ -176,12 +219,12 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
       }
       lookup.touch(hashes);
       for (const NamedFile& entry : named) {
-        Failure failure = tagNamed(editor, lookup, entry);
+        Failure failure = tagNamed(editor, lookup, entry, tags);
         if (failure.failed()) {
           showTitle();
           return failure;
         }
-        if (screen.pollKeyDrawingIfDue(showTitle) == kKeyEsc) {
+        if (screen.pollKeyEachLine(showTitle) == kKeyEsc) {
           stopped = true;
           break;
         }

@@ -277,6 +277,11 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
     showMatchingTitle(screen, mask.display);
   }
 
+  if (exact) {
+    TagBatch batch(state.model);
+    return tagExactName(editor, records, mask.packed, pathFilter, batch);
+  }
+
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   if (end <= start) return {};
@@ -290,20 +295,6 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
     return pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter;
   };
 
-  if (exact) {
-    // In one path every entry of the name in it is tagged, since a report
-    // or a file list names each of them; in any path the first only.
-    const NameKey key = nameKey(mask.packed);
-    for (uint32_t n = records.lowerBound(start, end, mask.packed); n < end; ++n) {
-      const FileEntry& entry = entries[n];
-      if (nameKey(entry.name) != key) break;
-      if (!passes(entry)) continue;
-      tag(state, entry, n, TagChange::kSet);
-      if (pathFilter < 0) break;
-    }
-    return {};
-  }
-
   for (uint32_t n = start; n < end; ++n) {
     const FileEntry& entry = entries[n];
     if (matchPackedName(mask.packed, entry.name) && passes(entry))
@@ -313,6 +304,32 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
     bool last = n + 1 == end;
     if ((n - start) % kShowEvery == 0 || last) showTagProgress(editor, n);
     if ((n - start) % kShowEvery == 0 && screen.keyWaiting() == kKeyEsc) break;
+  }
+  return {};
+}
+
+Failure tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
+                     int32_t pathFilter, TagBatch& batch) {
+  EditorState& state = editor.state;
+  uint32_t start, end;
+  groupRange(state, letterIndex(name[0]), &start, &end);
+  if (end <= start) return {};
+  SystemError err;
+  if (!records.load(state.model.fileCount, &err)) return Failure::of("read", state.model.indexName, err);
+  const std::vector<FileEntry>& entries = records.entries();
+  // A count beyond the end of the file: the entries it holds.
+  end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
+  if (end <= start) return {};
+  // In one path every entry of the name in it is tagged, since a report
+  // or a file list names each of them; in any path the first only.
+  const NameKey key = nameKey(name);
+  for (uint32_t n = records.lowerBound(start, end, name); n < end; ++n) {
+    const FileEntry& entry = entries[n];
+    if (nameKey(entry.name) != key) break;
+    int32_t pathNo = signedPathNumber(entry.pathNumber);
+    if (pathFilter >= 0 && pathNo != pathFilter) continue;
+    batch.set(entry.name[0], pathNo, n);
+    if (pathFilter < 0) break;
   }
   return {};
 }

@@ -54,6 +54,10 @@ class IndexRecords {
 // caller to show, which an import does only when its screen is shown.
 Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view fileSpec,
                     int32_t pathFilter, std::string* titleLater = nullptr);
+// tagMatching's lookup of a name without wildcards, its title left to
+// the caller and its tags set through `batch`.
+Failure tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
+                     int32_t pathFilter, TagBatch& batch);
 // The title row of tagMatching.
 void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
