@@ -26,10 +26,28 @@
 namespace vorla {
 namespace {
 
-uint64_t loadTail(const char* p, size_t n) {
-  uint64_t v = 0;
-  memcpy(&v, p, n);
+uint64_t load64(const char* p) {
+  uint64_t v;
+  memcpy(&v, p, sizeof v);
   return v;
+}
+
+// A text of eight bytes or more as words, the last one overlapping the one
+// before: no call, no byte loop.
+template <class Word>
+void forEachWord(std::string_view text, Word&& word) {
+  size_t at = 0;
+  for (; at + 8 < text.size(); at += 8) word(load64(text.data() + at));
+  word(load64(text.data() + text.size() - 8));
+}
+
+bool sameBytes(const char* a, std::string_view b) {
+  if (b.size() < 8) return memcmp(a, b.data(), b.size()) == 0;
+  uint64_t differ = 0;
+  size_t at = 0;
+  for (; at + 8 < b.size(); at += 8) differ |= load64(a + at) ^ load64(b.data() + at);
+  size_t last = b.size() - 8;
+  return (differ | (load64(a + last) ^ load64(b.data() + last))) == 0;
 }
 
 }  // namespace
@@ -45,9 +63,13 @@ uint32_t ImportLookup::hashOf(std::string_view path) {
     return h ^ (h >> 32);
   };
   uint64_t h = path.size();
-  size_t at = 0;
-  for (; at + 8 <= path.size(); at += 8) h = step(h, loadTail(path.data() + at, 8));
-  if (at < path.size()) h = step(h, loadTail(path.data() + at, path.size() - at));
+  if (path.size() >= 8) {
+    forEachWord(path, [&](uint64_t word) { h = step(h, word); });
+  } else {
+    uint64_t word = 0;
+    memcpy(&word, path.data(), path.size());
+    h = step(h, word);
+  }
   return static_cast<uint32_t>(step(h, 0));
 }
 
@@ -77,7 +99,8 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
 
 bool ImportLookup::sameText(int32_t pathNo, std::string_view text) const {
   size_t n = static_cast<size_t>(pathNo);
-  return lengths_[n] == text.size() && memcmp(paths_[n].bytes.data(), text.data(), text.size()) == 0;
+  return lengths_[n] == text.size() &&
+         sameBytes(reinterpret_cast<const char*>(paths_[n].bytes.data()), text);
 }
 
 int32_t ImportLookup::findPath(std::string_view path) const {
@@ -134,17 +157,19 @@ NamedFile reportEntry(const ImportLookup& lookup, std::string_view line) {
   return {NamedFile::kInPath, fields.name, fields.path, ImportLookup::hashOf(fields.path)};
 }
 
-Failure tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named, TagBatch& batch) {
+// False when the index cannot be read (*failure says why).
+bool tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named, TagBatch& batch,
+              Failure* failure) {
   int32_t pathNo = kAnyPath;
   switch (named.kind) {
     case NamedFile::kNothing:
-      return {};
+      return true;
     case NamedFile::kAnyPath:
       break;
     case NamedFile::kInPath:
       // A path the index does not hold tags nothing.
       pathNo = lookup.findPath(named.path, named.hash);
-      if (pathNo < 0) return {};
+      if (pathNo < 0) return true;
       break;
   }
   // Most lines name one file: packed in place and looked up without
@@ -152,22 +177,27 @@ Failure tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named, T
   MaskChars mask = packMaskChars(named.name);
   if (mask.wild) {
     batch.flush();
-    return tagMatching(editor, lookup.records(), named.name, pathNo, &lookup.title);
+    *failure = tagMatching(editor, lookup.records(), named.name, pathNo, &lookup.title);
+    return !failure->failed();
   }
   lookup.title.assign(mask.display, sizeof mask.display);
-  return tagExactName(editor, lookup.records(), mask.packed, pathNo, batch);
+  return tagExactName(editor, lookup.records(), mask.packed, pathNo, batch, failure);
 }
 
 }  // namespace
 
 Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   TagBatch batch(editor.state.model);
-  return tagNamed(editor, lookup, fileListEntry(line), batch);
+  Failure failure;
+  tagNamed(editor, lookup, fileListEntry(line), batch, &failure);
+  return failure;
 }
 
 Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   TagBatch batch(editor.state.model);
-  return tagNamed(editor, lookup, reportEntry(lookup, line), batch);
+  Failure failure;
+  tagNamed(editor, lookup, reportEntry(lookup, line), batch, &failure);
+  return failure;
 }
 
 Failure runImport(Editor& editor, File& index, ImportKind kind) {
@@ -208,6 +238,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
   named.reserve(kRun);
   hashes.reserve(kRun);
   bool stopped = false;
+  Failure failure;
   while (!stopped && lines.nextLines(&batch)) {
     for (size_t from = 0; !stopped && from < batch.size(); from += kRun) {
       named.clear();
@@ -219,8 +250,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
       }
       lookup.touch(hashes);
       for (const NamedFile& entry : named) {
-        Failure failure = tagNamed(editor, lookup, entry, tags);
-        if (failure.failed()) {
+        if (!tagNamed(editor, lookup, entry, tags, &failure)) {
           showTitle();
           return failure;
         }

@@ -244,6 +244,9 @@ uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName
   bool onward = sorted_ && last_ >= start && last_ < end &&
                 (last_ == start || below(entries_[last_ - 1], key));
   if (!onward) return last_ = bisect(start, end);
+  // A list in index order names the entry found last or the one after it.
+  if (!below(entries_[last_], key)) return last_;
+  if (last_ + 1 == end || !below(entries_[last_ + 1], key)) return ++last_;
   uint32_t from = last_, step = 1;
   while (from + step < end && below(entries_[from + step - 1], key)) {
     from += step;
@@ -279,7 +282,9 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 
   if (exact) {
     TagBatch batch(state.model);
-    return tagExactName(editor, records, mask.packed, pathFilter, batch);
+    Failure failure;
+    tagExactName(editor, records, mask.packed, pathFilter, batch, &failure);
+    return failure;
   }
 
   uint32_t start = 0, end = state.model.fileCount;
@@ -308,18 +313,23 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
   return {};
 }
 
-Failure tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
-                     int32_t pathFilter, TagBatch& batch) {
+bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
+                  int32_t pathFilter, TagBatch& batch, Failure* failure) {
   EditorState& state = editor.state;
   uint32_t start, end;
   groupRange(state, letterIndex(name[0]), &start, &end);
-  if (end <= start) return {};
-  SystemError err;
-  if (!records.load(state.model.fileCount, &err)) return Failure::of("read", state.model.indexName, err);
+  if (end <= start) return true;
+  if (!records.loaded()) {
+    SystemError err;
+    if (!records.load(state.model.fileCount, &err)) {
+      *failure = Failure::of("read", state.model.indexName, err);
+      return false;
+    }
+  }
   const std::vector<FileEntry>& entries = records.entries();
   // A count beyond the end of the file: the entries it holds.
   end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
-  if (end <= start) return {};
+  if (end <= start) return true;
   // In one path every entry of the name in it is tagged, since a report
   // or a file list names each of them; in any path the first only.
   const NameKey key = nameKey(name);
@@ -331,7 +341,7 @@ Failure tagExactName(Editor& editor, IndexRecords& records, const PackedName& na
     batch.set(entry.name[0], pathNo, n);
     if (pathFilter < 0) break;
   }
-  return {};
+  return true;
 }
 
 Failure runTagOperation(Editor& editor, int item) {
