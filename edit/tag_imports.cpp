@@ -117,11 +117,17 @@ int32_t ImportLookup::findPath(std::string_view path, uint32_t hash) const {
 }
 
 void ImportLookup::touch(const std::vector<uint32_t>& hashes) {
-  // Summed in a register: no load waits for the one before it.
+  // Loads summed in a register, so that no load waits for another: the
+  // slots first, then the texts they name, the slots come in by then. (A
+  // prefetch instruction is dropped when too many are in flight.)
   unsigned sum = 0;
   size_t mask = slots_.size() - 1;
+  for (uint32_t hash : hashes) sum += slots_[hash & mask].hash;
   for (uint32_t hash : hashes) {
-    const Slot& slot = slots_[hash & mask];
+    // The slot of the same hash, as findPath will probe for it.
+    size_t at = hash & mask;
+    while (slots_[at].pathNo >= 0 && slots_[at].hash != hash) at = (at + 1) & mask;
+    const Slot& slot = slots_[at];
     if (slot.pathNo < 0) continue;
     size_t n = static_cast<size_t>(slot.pathNo);
     const uint8_t* text = paths_[n].bytes.data();

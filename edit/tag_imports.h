@@ -23,8 +23,8 @@ class ImportLookup {
   int32_t findPath(std::string_view path) const;
   int32_t findPath(std::string_view path, uint32_t hash) const;
   static uint32_t hashOf(std::string_view path);
-  // Reads the slots of the paths' hashes, and their texts, ahead of
-  // findPath.
+  // Brings the slots of the paths' hashes, and their texts, into the
+  // cache ahead of findPath.
   void touch(const std::vector<uint32_t>& hashes);
   // The label of the report lines that name the edited index.
   const std::string& label() const { return label_; }
