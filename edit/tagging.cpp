@@ -244,9 +244,10 @@ uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName
   bool onward = sorted_ && last_ >= start && last_ < end &&
                 (last_ == start || below(entries_[last_ - 1], key));
   if (!onward) return last_ = bisect(start, end);
-  // A list in index order names the entry found last or the one after it.
-  if (!below(entries_[last_], key)) return last_;
-  if (last_ + 1 == end || !below(entries_[last_ + 1], key)) return ++last_;
+  // A list in index order names the entry found last or one a few after
+  // it (past the other paths of the name before).
+  for (uint32_t n = last_; n < end && n < last_ + 8; ++n)
+    if (!below(entries_[n], key)) return last_ = n;
   uint32_t from = last_, step = 1;
   while (from + step < end && below(entries_[from + step - 1], key)) {
     from += step;
