@@ -146,21 +146,32 @@ struct NamedFile {
   uint32_t hash = 0;
 };
 
-NamedFile fileListEntry(std::string_view line) {
+// Each written in place into *named, which starts as nothing: a returned
+// entry would be copied once more, through memory.
+void fileListEntry(std::string_view line, NamedFile* named) {
   // An empty filespec would match every entry: a blank line names no file.
-  if (paddingTrimmed(line).empty()) return {};
+  if (paddingTrimmed(line).empty()) return;
   size_t slash = line.rfind('\\');
-  if (slash == std::string_view::npos) return {NamedFile::kAnyPath, line, {}, 0};
-  std::string_view path = paddingTrimmed(line.substr(0, slash + 1));
-  return {NamedFile::kInPath, paddingTrimmed(line.substr(slash + 1, 12)), path, ImportLookup::hashOf(path)};
+  if (slash == std::string_view::npos) {
+    named->kind = NamedFile::kAnyPath;
+    named->name = line;
+    return;
+  }
+  named->kind = NamedFile::kInPath;
+  named->path = paddingTrimmed(line.substr(0, slash + 1));
+  named->name = paddingTrimmed(line.substr(slash + 1, 12));
+  named->hash = ImportLookup::hashOf(named->path);
 }
 
-NamedFile reportEntry(const ImportLookup& lookup, std::string_view line) {
+void reportEntry(const ImportLookup& lookup, std::string_view line, NamedFile* named) {
   // The label is the name VORLA-DUPS was given, which seldom carries the
   // drive and folder the editor was started with: the file name decides.
   ReportLineViews fields;
-  if (!readLabelledLine(line, &fields) || fields.label != lookup.label()) return {};
-  return {NamedFile::kInPath, fields.name, fields.path, ImportLookup::hashOf(fields.path)};
+  if (!readLabelledLine(line, &fields) || fields.label != lookup.label()) return;
+  named->kind = NamedFile::kInPath;
+  named->name = fields.name;
+  named->path = fields.path;
+  named->hash = ImportLookup::hashOf(fields.path);
 }
 
 // False when the index cannot be read (*failure says why).
@@ -195,14 +206,18 @@ bool tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named, TagB
 Failure tagFileListLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   TagBatch batch(editor.state.model);
   Failure failure;
-  tagNamed(editor, lookup, fileListEntry(line), batch, &failure);
+  NamedFile named;
+  fileListEntry(line, &named);
+  tagNamed(editor, lookup, named, batch, &failure);
   return failure;
 }
 
 Failure tagReportLine(Editor& editor, ImportLookup& lookup, std::string_view line) {
   TagBatch batch(editor.state.model);
   Failure failure;
-  tagNamed(editor, lookup, reportEntry(lookup, line), batch, &failure);
+  NamedFile named;
+  reportEntry(lookup, line, &named);
+  tagNamed(editor, lookup, named, batch, &failure);
   return failure;
 }
 
@@ -250,9 +265,12 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
       named.clear();
       hashes.clear();
       for (size_t n = from; n < std::min(batch.size(), from + kRun); ++n) {
-        named.push_back(kind == ImportKind::kDupsReport ? reportEntry(lookup, batch[n])
-                                                        : fileListEntry(batch[n]));
-        if (named.back().kind == NamedFile::kInPath) hashes.push_back(named.back().hash);
+        NamedFile& entry = named.emplace_back();
+        if (kind == ImportKind::kDupsReport)
+          reportEntry(lookup, batch[n], &entry);
+        else
+          fileListEntry(batch[n], &entry);
+        if (entry.kind == NamedFile::kInPath) hashes.push_back(entry.hash);
       }
       lookup.touch(hashes);
       for (const NamedFile& entry : named) {
