@@ -252,8 +252,9 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     lookup.title.clear();
   };
   // The lines are read a run at a time and their paths' slots touched
-  // before any is looked up: the misses of the cache overlap.
-  constexpr size_t kRun = 256;
+  // before any is looked up: the misses of the cache overlap. A run's
+  // texts (two cache lines a path) stay within the first-level cache.
+  constexpr size_t kRun = 64;
   std::vector<NamedFile> named;
   std::vector<uint32_t> hashes;
   named.reserve(kRun);
