@@ -143,8 +143,8 @@ class Screen {
   int keyWaitingAt(int64_t t);
 
   static constexpr int64_t kProgressInterval = 33;  // milliseconds
-  // A line of an import takes well under a microsecond; the clock costs
-  // about as much as the line.
+  // A line of an import takes a tenth of a microsecond or so; reading the
+  // clock at each would be a fair part of that.
   static constexpr unsigned kLinesPerClock = 16;
 
   ScreenBackend& backend_;
