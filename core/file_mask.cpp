@@ -51,7 +51,7 @@ MaskChars packMaskChars(std::string_view word) {
   memcpy(out.display, m, 12);
   memcpy(out.packed.data(), m, 8);
   memcpy(out.packed.data() + 8, m + 9, 3);
-  out.wild = (bytesEqual(m, '?') & ~(1u << 8)) != 0;  // the dot's place is no part of the name
+  out.wild = (bytesEqual(m, '?') & ~(1u << 8)) != 0;  // the dot's place is not packed
   return out;
 }
 

@@ -144,7 +144,7 @@ class Screen {
 
   static constexpr int64_t kProgressInterval = 33;  // milliseconds
   // A line of an import takes a tenth of a microsecond or so; reading the
-  // clock at each would be a fair part of that.
+  // clock at each would take a good share of that.
   static constexpr unsigned kLinesPerClock = 16;
 
   ScreenBackend& backend_;
