@@ -40,12 +40,6 @@ std::string rightAligned(int64_t value, int width) {
 
 std::string trimPadding(std::string_view text) { return std::string(paddingTrimmed(text)); }
 
-std::string_view paddingTrimmed(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return text.substr(0, end);
-}
-
 std::string breakdownLabel(int group) {
   std::string label = group == 0 ? "<A" : kGroupLabels[group];
   if (label.size() < 2) label.insert(0, " ");

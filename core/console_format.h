@@ -24,8 +24,12 @@ std::string signedNumber(int64_t value);
 std::string rightAligned(int64_t value, int width);
 // The text without the blanks and NUL bytes that pad a fixed-width field.
 std::string trimPadding(std::string_view text);
-// The same, in place.
-std::string_view paddingTrimmed(std::string_view text);
+// The same, in place. Inline: the imports trim fields of every line.
+inline std::string_view paddingTrimmed(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
+}
 // A letter group's breakdown label: two places and a colon ("<A:", " B:",
 // "Z+:"); the group before A is shown as "<A".
 std::string breakdownLabel(int group);

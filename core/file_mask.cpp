@@ -1,37 +1,65 @@
 #include "core/file_mask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorla {
 
-FileMask packFileMask(std::string_view word) {
-  // Built in place: the importers pack one mask a line.
-  char m[12];
-  size_t n = std::min<size_t>(word.size(), 12);
-  memcpy(m, word.data(), n);
-  memset(m + n, ' ', 12 - n);
-  if (memcmp(m, "            ", 12) == 0) {
+namespace {
+
+// Bit i set where byte i of the 12 equals c.
+unsigned bytesEqual(const char* m, char c) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))) & 0xfffu;
+#else
+  unsigned bits = 0;
+  for (unsigned i = 0; i < 12; ++i) bits |= unsigned{m[i] == c} << i;
+  return bits;
+#endif
+}
+
+}  // namespace
+
+MaskChars packMaskChars(std::string_view word) {
+  // In a 16-byte buffer, each test one compare of all 12 characters.
+  char m[16];
+  memset(m, ' ', sizeof m);
+  memcpy(m, word.data(), std::min<size_t>(word.size(), 12));
+  if (bytesEqual(m, ' ') == 0xfffu) {
     memcpy(m, "????????.???", 12);
   } else {
-    const char* found = static_cast<const char*>(memchr(m, '.', 12));
-    if (!found) {
+    if (unsigned dots = bytesEqual(m, '.'); dots == 0) {
       memcpy(m + 8, ".???", 4);
-    } else if (size_t dot = static_cast<size_t>(found - m); dot < 8) {
+    } else if (int dot = std::countr_zero(dots); dot < 8) {
       char ext[4];
       memcpy(ext, m + dot, 4);
-      memset(m + dot, ' ', 8 - dot);
+      for (int i = dot; i < 8; ++i) m[i] = ' ';
       memcpy(m + 8, ext, 4);
     }
     // A star fills the rest of its part, the name's or the extension's.
-    for (char* star = static_cast<char*>(memchr(m, '*', 12)); star;
-         star = static_cast<char*>(memchr(star, '*', static_cast<size_t>(m + 12 - star))))
-      std::fill(star, m + (star < m + 8 ? 8 : 12), '?');
+    if (bytesEqual(m, '*') != 0)
+      for (int i = 0; i < 12; ++i)
+        if (m[i] == '*') std::fill(m + i, m + (i < 8 ? 8 : 12), '?');
   }
+  MaskChars out;
+  memcpy(out.display, m, 12);
+  memcpy(out.packed.data(), m, 8);
+  memcpy(out.packed.data() + 8, m + 9, 3);
+  out.wild = (bytesEqual(m, '?') & ~(1u << 8)) != 0;  // the dot's place is not packed
+  return out;
+}
+
+FileMask packFileMask(std::string_view word) {
+  MaskChars chars = packMaskChars(word);
   FileMask mask;
-  mask.display.assign(m, 12);
-  memcpy(mask.packed.data(), m, 8);
-  memcpy(mask.packed.data() + 8, m + 9, 3);
+  mask.display.assign(chars.display, 12);
+  mask.packed = chars.packed;
   return mask;
 }
 

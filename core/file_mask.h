@@ -18,6 +18,14 @@ struct FileMask {
 // A DOS file name with "*" and "?" as a mask: FOO gives "FOO     .???",
 // *.ZIP gives "????????.ZIP", the empty word matches everything.
 FileMask packFileMask(std::string_view word);
+// The same mask without a string, for the imports that pack one a line:
+// the display's 12 characters in place, and whether it holds a "?".
+struct MaskChars {
+  char display[12];
+  PackedName packed;
+  bool wild;
+};
+MaskChars packMaskChars(std::string_view word);
 bool matchPackedName(const PackedName& mask, const PackedName& name);
 
 }  // namespace vorla

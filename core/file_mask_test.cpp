@@ -37,6 +37,29 @@ TEST(PackFileMaskTest, Cases) {
   }
 }
 
+// The string-free form is the same mask; "wild" says whether the packed
+// name holds a "?", which decides between a lookup and a scan.
+TEST(PackMaskCharsTest, SameMaskAndWhetherItIsWild) {
+  struct Case {
+    const char* word;
+    bool wild;
+  } cases[] = {
+      {"FOO.ZIP", false},        {"ABCDEFGH.TXT", false}, {"README.", false},
+      {".TXT", false},           {"FOO.ZIP  text", false}, {"ABCDEFGHIJ.TXT", false},
+      {"FOO", true},             {"", true},               {"   ", true},
+      {"F*.ZIP", true},          {"FOO.Z?P", true},        {"ABCDEFGHI.*", true},
+      {"ABCDEFGH?TXT", true},    {"A.B.C", false},         {"AB*CD.E*F", true},
+      {"A.BCD*", false},         {"ABCDEFGH?.TX", false},
+  };
+  for (const Case& c : cases) {
+    MaskChars chars = packMaskChars(c.word);
+    FileMask mask = packFileMask(c.word);
+    EXPECT_EQ(mask.display, std::string(chars.display, 12)) << c.word;
+    EXPECT_EQ(mask.packed, chars.packed) << c.word;
+    EXPECT_EQ(c.wild, chars.wild) << c.word;
+  }
+}
+
 TEST(MatchPackedNameTest, QuestionMarksMatchAnyByteBlanksOnlyBlanks) {
   PackedName name = packedNameFrom("FOO     TXT");
   EXPECT_TRUE(matchPackedName(packFileMask("*.TXT").packed, name));

@@ -68,15 +68,25 @@ bool readRecords(File& file, uint32_t first, uint32_t n,
                  std::vector<FileEntry>* entries, SystemError* err) {
   entries->clear();
   if (n == 0) return true;
-  entries->reserve(n);
-  return readRecordPieces(
+  // Decoded in place into entries made at once: a push_back and a returned
+  // entry a record cost more than the read.
+  entries->resize(n);
+  size_t got = 0;
+  bool ok = readRecordPieces(
       file, first, n,
       [&](const uint8_t* records, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k)
-          entries->push_back(decodeFileEntry(records + size_t{kFileEntrySize} * k));
+        FileEntry* out = entries->data() + got;
+        for (uint32_t k = 0; k < count; ++k) {
+          const uint8_t* record = records + size_t{kFileEntrySize} * k;
+          memcpy(out[k].name.data(), record, kPackedNameSize);
+          out[k].pathNumber = pathNumberAt(record);
+        }
+        got += count;
         return true;
       },
       err);
+  entries->resize(got);
+  return ok;
 }
 
 bool readRecordPieces(File& file, uint32_t first, uint32_t n,

@@ -11,6 +11,7 @@
 namespace vorla {
 namespace {
 
+using testing::buildIndex;
 using testing::buildSortedIndex;
 using testing::entry;
 
@@ -157,6 +158,28 @@ TEST(IndexFileTest, TruncatedAtEveryOffset) {
     std::vector<FileEntry> records;
     ASSERT_TRUE(readRecords(*file, 0, 3, &records, &err));
     EXPECT_EQ(recordsInFile(len, 3), records.size()) << len;
+  }
+}
+
+// Read at once, records past a piece's end and up to a cut in the file
+// are what a record-by-record read gives.
+TEST(IndexFileTest, RecordsReadAtOnceAreThoseReadOneByOne) {
+  std::vector<FileEntry> records;
+  for (uint16_t k = 0; k < 5000; ++k)
+    records.push_back(entry(std::string(1, static_cast<char>('A' + k % 26)) + std::to_string(k),
+                            static_cast<uint16_t>(k * 7)));
+  std::string whole = buildIndex(records, {"C:\\"});
+  MemoryFileSystem fs;
+  fs.addFile("/i", whole.substr(0, recordOffset(4500) + 7));
+  SystemError err;
+  auto file = fs.open("/i", OpenMode::kRead, &err);
+  for (uint32_t first : {0u, 4095u}) {
+    std::vector<FileEntry> expected;
+    RecordReader reader(*file, first);
+    for (FileEntry e; expected.size() < 5000 && reader.next(&e);) expected.push_back(e);
+    std::vector<FileEntry> read = {entry("OLD", 1)};
+    ASSERT_TRUE(readRecords(*file, first, 5000, &read, &err));
+    EXPECT_EQ(expected, read) << first;
   }
 }
 

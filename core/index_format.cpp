@@ -20,10 +20,6 @@ void stampDriveLetters(uint8_t* entries, size_t count, char letter) {
   for (size_t k = 0; k < count; ++k) entries[k * kPathEntrySize] = static_cast<uint8_t>(letter);
 }
 
-int letterIndex(uint8_t firstByte) {
-  return std::clamp(static_cast<int>(firstByte) - 64, 0, kLetterCount);
-}
-
 LetterBounds makeLetterBounds(const IndexHeader& header) {
   LetterBounds bounds{};
   bounds[0] = 0;

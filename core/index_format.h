@@ -71,8 +71,12 @@ struct IndexHeader {
 // bounds[g + 1] - 1.
 using LetterBounds = std::array<uint32_t, kGroupCount + 1>;
 
-// Letter group of a name's first byte: b - 64, limited to 0..26.
-int letterIndex(uint8_t firstByte);
+// Letter group of a name's first byte: b - 64, limited to 0..26. Inline:
+// a tag counts in the group of its entry.
+inline int letterIndex(uint8_t firstByte) {
+  int g = static_cast<int>(firstByte) - 64;
+  return g < 0 ? 0 : (g > kLetterCount ? kLetterCount : g);
+}
 LetterBounds makeLetterBounds(const IndexHeader& header);
 
 // Starts derived from records in order: the word for letter i counts the

@@ -396,6 +396,52 @@ TEST(TagEntryTest, CountsStayInStep) {
   EXPECT_EQ(0, state.model.pathTagCounts[1]);
 }
 
+// A batch of tags leaves the model as the same tags set one by one does,
+// whatever their order, repeats, groups and path numbers, past the tags it
+// holds back at a time too.
+TEST(TagBatchTest, EndsAsTagEntryEnds) {
+  struct Tag {
+    uint8_t firstByte;
+    int32_t pathNo;
+    uint32_t entryNo;
+  };
+  std::vector<Tag> tags = {
+      {'1', 0, 3}, {'1', 0, 3}, {'Z', 1, 19}, {'_', 1, 18}, {'A', 0, 0}, {'@', 1, 1},
+      {'M', 7, 5}, {'M', -1, 6}, {'M', 0, 20}, {'A', 1, 2},  {0xE1, 0, 7}, {'Y', 1, 9},
+  };
+  for (uint32_t n = 0; n < 3000; ++n)
+    tags.push_back({static_cast<uint8_t>('0' + n % 64), static_cast<int32_t>(n % 5) - 1,
+                    (n * 7) % 2900 + 21});
+  auto fresh = [] {
+    IndexModel model;
+    model.fileCount = 3000;
+    model.pathTagCounts.assign(3, 0);
+    resetTags(model);
+    tagEntry(model, 'Y', 1, 9, TagChange::kSet);  // tagged before the batch
+    return model;
+  };
+  IndexModel one = fresh(), batched = fresh();
+  {
+    TagBatch batch(batched);
+    for (size_t n = 0; n < tags.size(); ++n) {
+      const Tag& t = tags[n];
+      tagEntry(one, t.firstByte, t.pathNo, t.entryNo, TagChange::kSet);
+      batch.set(t.firstByte, t.pathNo, t.entryNo);
+      // The count a progress line shows is in step at every tag.
+      EXPECT_EQ(one.taggedCount, batched.taggedCount);
+      if (n == 4) {
+        batch.flush();
+        EXPECT_EQ(one.pathTagCounts, batched.pathTagCounts);
+        EXPECT_EQ(one.taggedBounds, batched.taggedBounds);
+      }
+    }
+  }
+  EXPECT_EQ(one.tags.bytes, batched.tags.bytes);
+  EXPECT_EQ(one.taggedCount, batched.taggedCount);
+  EXPECT_EQ(one.pathTagCounts, batched.pathTagCounts);
+  EXPECT_EQ(one.taggedBounds, batched.taggedBounds);
+}
+
 TEST(EditorFrameTest, MatchOptionsLineAndNameSplit) {
   testing::MemoryHost m;
   ScriptBackend script;

@@ -55,4 +55,19 @@ void tagEntry(IndexModel& model, uint8_t firstByte, int32_t pathNo, uint32_t ent
   model.tags.set(entryNo, !wasTagged);
 }
 
+void TagBatch::flush() {
+  if (pending_ == 0) return;
+  // A path number beyond the table (a damaged index) counts in no path.
+  const int32_t paths = static_cast<int32_t>(model_.pathTagCounts.size());
+  for (size_t n = 0; n < pending_; ++n)
+    if (paths_[n] >= 0 && paths_[n] < paths) ++model_.pathTagCounts[static_cast<size_t>(paths_[n])];
+  int32_t below = 0;
+  for (int g = 0; g < kGroupCount; ++g) {
+    below += added_[static_cast<size_t>(g)];
+    model_.taggedBounds[static_cast<size_t>(g) + 1] += below;
+  }
+  added_.fill(0);
+  pending_ = 0;
+}
+
 }  // namespace vorla

@@ -75,6 +75,34 @@ inline void tagEntry(IndexModel& model, const PackedName& name, int32_t pathNo, 
   tagEntry(model, name[0], pathNo, entryNo, change);
 }
 
+// Tags set as tagEntry(kSet) sets them, but with taggedBounds and
+// pathTagCounts brought in step by flush() (and every so many tags) rather
+// than at each tag: an import tags up to a whole index a line at a time,
+// and the path counts it would touch are scattered. taggedCount, which a
+// progress line shows, stays in step all along.
+class TagBatch {
+ public:
+  explicit TagBatch(IndexModel& model) : model_(model) {}
+  ~TagBatch() { flush(); }
+  TagBatch(const TagBatch&) = delete;
+  TagBatch& operator=(const TagBatch&) = delete;
+  void set(uint8_t firstByte, int32_t pathNo, uint32_t entryNo) {
+    if (entryNo >= model_.fileCount || model_.tags.test(entryNo)) return;
+    ++model_.taggedCount;
+    ++added_[static_cast<size_t>(letterIndex(firstByte))];
+    paths_[pending_++] = pathNo;
+    model_.tags.set(entryNo, true);
+    if (pending_ == paths_.size()) flush();
+  }
+  void flush();
+
+ private:
+  IndexModel& model_;
+  std::array<int32_t, kGroupCount> added_{};  // tags set by group, not yet in taggedBounds
+  std::array<int32_t, 1024> paths_;  // the paths of the tags set, not yet counted
+  size_t pending_ = 0;
+};
+
 }  // namespace vorla
 
 #endif  // VORLA_EDIT_INDEX_MODEL_H_

@@ -117,6 +117,15 @@ class Screen {
     if (inputEnded_) return 0;
     return keyWaitingAt(t) != 0 ? readKey() : 0;
   }
+  // The same for a pass that asks at every line, looking at the clock only
+  // every kLinesPerClock lines: a key waiting in between is still taken at
+  // its line, and the screen still shows about 30 times a second.
+  template <class Draw>
+  int pollKeyEachLine(Draw&& draw) {
+    if (++linesSinceClock_ < kLinesPerClock && (inputEnded_ || backend_.peekKey() == 0)) return 0;
+    linesSinceClock_ = 0;
+    return pollKeyDrawingIfDue(draw);
+  }
   // Milliseconds of a steady clock; tests put in their own.
   void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 
@@ -134,12 +143,16 @@ class Screen {
   int keyWaitingAt(int64_t t);
 
   static constexpr int64_t kProgressInterval = 33;  // milliseconds
+  // A line of an import takes a tenth of a microsecond or so; reading the
+  // clock at each would take a good share of that.
+  static constexpr unsigned kLinesPerClock = 16;
 
   ScreenBackend& backend_;
   ScreenImage image_;
   bool inputEnded_ = false;
   std::function<int64_t()> clock_;
   int64_t lastShown_ = INT64_MIN;
+  unsigned linesSinceClock_ = 0;
 };
 
 // Keys from a script; every screen shown while waiting for a key is kept.

@@ -22,8 +22,9 @@ class ImportLookup {
   // The first path whose text equals `path`, or -1.
   int32_t findPath(std::string_view path) const;
   int32_t findPath(std::string_view path, uint32_t hash) const;
-  // Reads the slots of the paths' hashes, and their texts, ahead of
-  // findPath.
+  static uint32_t hashOf(std::string_view path);
+  // Brings the slots of the paths' hashes, and their texts, into the
+  // cache ahead of findPath.
   void touch(const std::vector<uint32_t>& hashes);
   // The label of the report lines that name the edited index.
   const std::string& label() const { return label_; }
@@ -32,14 +33,18 @@ class ImportLookup {
 
  private:
   IndexRecords records_;
-  // The path's text in place beside its hash: a lookup misses the cache
-  // in the table and in the text, not in a third array between them.
+  const std::vector<PathEntry>& paths_;
+  // Eight bytes a slot, so that the table stays in the cache beside the
+  // texts; the text is compared where the path table holds it.
   struct Slot {
-    int32_t pathNo = -1;  // -1: empty
     uint32_t hash = 0;
-    std::string_view text;
+    int32_t pathNo = -1;  // -1: empty
   };
+  bool sameText(int32_t pathNo, std::string_view text) const;
   std::vector<Slot> slots_;
+  // The length of each path's text: the table's 64 bytes a path are
+  // scattered, a lookup reads only the text it compares.
+  std::vector<uint8_t> lengths_;
   unsigned touched_ = 0;  // what touch read, kept so that it is read
   std::string label_;
 };

@@ -244,6 +244,10 @@ uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName
   bool onward = sorted_ && last_ >= start && last_ < end &&
                 (last_ == start || below(entries_[last_ - 1], key));
   if (!onward) return last_ = bisect(start, end);
+  // A list in index order names the entry found last or one a few after
+  // it (past the other paths of the name before).
+  for (uint32_t n = last_; n < end && n < last_ + 8; ++n)
+    if (!below(entries_[n], key)) return last_ = n;
   uint32_t from = last_, step = 1;
   while (from + step < end && below(entries_[from + step - 1], key)) {
     from += step;
@@ -277,6 +281,13 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
     showMatchingTitle(screen, mask.display);
   }
 
+  if (exact) {
+    TagBatch batch(state.model);
+    Failure failure;
+    tagExactName(editor, records, mask.packed, pathFilter, batch, &failure);
+    return failure;
+  }
+
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   if (end <= start) return {};
@@ -290,20 +301,6 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
     return pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter;
   };
 
-  if (exact) {
-    // In one path every entry of the name in it is tagged, since a report
-    // or a file list names each of them; in any path the first only.
-    const NameKey key = nameKey(mask.packed);
-    for (uint32_t n = records.lowerBound(start, end, mask.packed); n < end; ++n) {
-      const FileEntry& entry = entries[n];
-      if (nameKey(entry.name) != key) break;
-      if (!passes(entry)) continue;
-      tag(state, entry, n, TagChange::kSet);
-      if (pathFilter < 0) break;
-    }
-    return {};
-  }
-
   for (uint32_t n = start; n < end; ++n) {
     const FileEntry& entry = entries[n];
     if (matchPackedName(mask.packed, entry.name) && passes(entry))
@@ -315,6 +312,37 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
     if ((n - start) % kShowEvery == 0 && screen.keyWaiting() == kKeyEsc) break;
   }
   return {};
+}
+
+bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
+                  int32_t pathFilter, TagBatch& batch, Failure* failure) {
+  EditorState& state = editor.state;
+  uint32_t start, end;
+  groupRange(state, letterIndex(name[0]), &start, &end);
+  if (end <= start) return true;
+  if (!records.loaded()) {
+    SystemError err;
+    if (!records.load(state.model.fileCount, &err)) {
+      *failure = Failure::of("read", state.model.indexName, err);
+      return false;
+    }
+  }
+  const std::vector<FileEntry>& entries = records.entries();
+  // A count beyond the end of the file: the entries it holds.
+  end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
+  if (end <= start) return true;
+  // In one path every entry of the name in it is tagged, since a report
+  // or a file list names each of them; in any path the first only.
+  const NameKey key = nameKey(name);
+  for (uint32_t n = records.lowerBound(start, end, name); n < end; ++n) {
+    const FileEntry& entry = entries[n];
+    if (nameKey(entry.name) != key) break;
+    int32_t pathNo = signedPathNumber(entry.pathNumber);
+    if (pathFilter >= 0 && pathNo != pathFilter) continue;
+    batch.set(entry.name[0], pathNo, n);
+    if (pathFilter < 0) break;
+  }
+  return true;
 }
 
 Failure runTagOperation(Editor& editor, int item) {

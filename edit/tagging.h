@@ -29,6 +29,7 @@ class IndexRecords {
   explicit IndexRecords(File& index) : index_(index) {}
   // False when the index cannot be read (*err says why).
   bool load(uint32_t fileCount, SystemError* err);
+  bool loaded() const { return loaded_; }
   const std::vector<FileEntry>& entries() const { return entries_; }
   // The first of entries start..end-1 whose name is not below `name`, as a
   // bisection of that range finds it. Names asked for in index order (a
@@ -54,6 +55,12 @@ class IndexRecords {
 // caller to show, which an import does only when its screen is shown.
 Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view fileSpec,
                     int32_t pathFilter, std::string* titleLater = nullptr);
+// tagMatching's lookup of a name without wildcards, its title left to
+// the caller and its tags set through `batch`; false when the index cannot
+// be read (*failure says why). No string is made on the way: an import
+// looks up a name a line.
+bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
+                  int32_t pathFilter, TagBatch& batch, Failure* failure);
 // The title row of tagMatching.
 void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);

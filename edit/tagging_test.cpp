@@ -379,6 +379,37 @@ TEST(TagByFileListTest, AnImportTagsWhatEachLineTagsAlone) {
   }
 }
 
+// The lookup of a line's path finds what a search of the table from the
+// top finds: the first path of that text, trailing blanks and NULs aside.
+TEST(ImportLookupTest, FindsTheFirstPathOfTheText) {
+  std::vector<std::string> paths = {"C:\\A\\",  "C:\\ABCDEF\\", "C:\\A\\ ", "D:\\",
+                                    "C:\\ABCDEFGHIJKLM\\", std::string("E:\\X\\\0\0", 7),
+                                    "C:\\ABCDEF\\", std::string(64, 'P')};
+  for (int n = 0; n < 300; ++n) paths.push_back("C:\\BBS\\AREA" + std::to_string(n) + "\\");
+  paths.push_back("C:\\BBS\\AREA7\\");
+  EditorOnIndex e(testing::buildSortedIndex({entry("A.ZIP", 0)}, paths));
+  SystemError err;
+  auto index = e.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
+  ASSERT_TRUE(index);
+  ImportLookup lookup(e.editor.state, *index);
+  auto fromTheTop = [&](std::string_view text) {
+    for (size_t n = 0; n < e.editor.state.model.paths.size(); ++n)
+      if (pathView(e.editor.state.model.paths[n]) == text) return static_cast<int32_t>(n);
+    return int32_t{-1};
+  };
+  std::vector<std::string> asked = paths;
+  for (const char* text : {"", "C:\\", "C:\\A", "c:\\a\\", "C:\\ABCDEFGHIJKLM", "E:\\X\\",
+                           "C:\\BBS\\AREA300\\", "C:\\BBS\\AREA07\\"})
+    asked.push_back(text);
+  asked.push_back(std::string(65, 'P'));
+  for (const std::string& text : asked) {
+    std::string_view trimmed = paddingTrimmed(text);
+    EXPECT_EQ(fromTheTop(trimmed), lookup.findPath(trimmed)) << text;
+  }
+  EXPECT_EQ(0, lookup.findPath("C:\\A\\"));
+  EXPECT_EQ(15, lookup.findPath("C:\\BBS\\AREA7\\"));
+}
+
 TEST(TagByFileListTest, MissingFileAskedAgainAndEsc) {
   EditorOnIndex e(specIndex());
   e.m.fs.addFile("LIST.TXT", "ZED.ZIP\r\n");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -92,6 +93,7 @@ class TerminalBackend : public ScreenBackend {
   bool tooSmall_ = false;  // the message shows instead of the screen
   std::map<int, int> ownKeys_;
   std::deque<int> pending_;
+  std::chrono::steady_clock::time_point nextLook_{};  // when peekKey asks the terminal again
 };
 
 bool TerminalBackend::open(std::string* err) {
@@ -358,6 +360,11 @@ int TerminalBackend::readKey() {
 
 int TerminalBackend::peekKey() {
   if (pending_.empty()) {
+    // A pass asks at every line, and asking the terminal is a system call:
+    // it is asked at most once a millisecond, which no typist can tell.
+    auto now = std::chrono::steady_clock::now();
+    if (now < nextLook_) return 0;
+    nextLook_ = now + std::chrono::milliseconds(1);
     int key = nextKey(false);
     if (key == 0) return 0;
     pending_.push_back(key);
