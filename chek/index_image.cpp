@@ -32,28 +32,6 @@ bool fittingCount(const IndexImage& image, uint32_t limit, uint32_t* count) {
   return false;
 }
 
-// Records straight into the image: a check of a large index is about as
-// quick as the read itself.
-bool readImageRecords(File& file, uint32_t n, std::vector<FileEntry>* records, SystemError* err) {
-  records->resize(n);
-  uint32_t done = 0;
-  bool read = readRecordPieces(
-      file, 0, n,
-      [&](const uint8_t* stored, uint32_t count) {
-        FileEntry* out = records->data() + done;
-        for (uint32_t k = 0; k < count; ++k) {
-          const uint8_t* at = stored + size_t{kFileEntrySize} * k;
-          memcpy(out[k].name.data(), at, kPackedNameSize);
-          out[k].pathNumber = pathNumberAt(at);
-        }
-        done += count;
-        return true;
-      },
-      err);
-  records->resize(done);  // fewer at the end of the file
-  return read;
-}
-
 }  // namespace
 
 bool readIndexImage(File& file, IndexImage* image, SystemError* err) {
@@ -61,7 +39,7 @@ bool readIndexImage(File& file, IndexImage* image, SystemError* err) {
   if (!readIndexInfo(file, &image->info, err)) return false;
   if (tooShortForHeader(image->info)) return true;
   image->recordsInFile = recordsInFile(image->info);
-  if (!readImageRecords(file, image->recordsInFile, &image->records, err)) return false;
+  if (!readRecords(file, 0, image->recordsInFile, &image->records, err)) return false;
   uint32_t count = image->info.header.count;
   if (shortOfRecords(image->info) &&
       !fittingCount(*image, static_cast<uint32_t>(image->records.size()), &count))
