@@ -30,7 +30,7 @@ MaskChars packMaskChars(std::string_view word) {
   // In a 16-byte buffer, each test one compare of all 12 characters.
   char m[16];
   memset(m, ' ', sizeof m);
-  memcpy(m, word.data(), std::min<size_t>(word.size(), 12));
+  if (!word.empty()) memcpy(m, word.data(), std::min<size_t>(word.size(), 12));
   if (bytesEqual(m, ' ') == 0xfffu) {
     memcpy(m, "????????.???", 12);
   } else {

@@ -42,7 +42,7 @@ void forEachWord(std::string_view text, Word&& word) {
 }
 
 bool sameBytes(const char* a, std::string_view b) {
-  if (b.size() < 8) return memcmp(a, b.data(), b.size()) == 0;
+  if (b.size() < 8) return b.empty() || memcmp(a, b.data(), b.size()) == 0;
   uint64_t differ = 0;
   size_t at = 0;
   for (; at + 8 < b.size(); at += 8) differ |= load64(a + at) ^ load64(b.data() + at);
@@ -67,7 +67,8 @@ uint32_t ImportLookup::hashOf(std::string_view path) {
     forEachWord(path, [&](uint64_t word) { h = step(h, word); });
   } else {
     uint64_t word = 0;
-    memcpy(&word, path.data(), path.size());
+    // An empty view may have no bytes at all to point at.
+    if (!path.empty()) memcpy(&word, path.data(), path.size());
     h = step(h, word);
   }
   return static_cast<uint32_t>(step(h, 0));

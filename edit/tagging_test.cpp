@@ -469,6 +469,12 @@ TEST(TagByDupsReportTest, OnlyLabelledLinesOfTheEditedIndex) {
            "There are 4 files stored in the file index:  MAIN.IDX\r\n",
        {}},
       {"a path longer than 60 is cut", "MAIN.IDX", line("MAIN.IDX", "ZED.ZIP", longPath), {}},
+      // Found by fuzzing: a name with no path text once hashed no bytes
+      // from nowhere.
+      {"lines cut short", "MAIN.IDX",
+       "MAIN.IDX    :\\GAMES\\\r\n" + line("MAIN.IDX", "BAR.ZIP", "") +
+           "MAIN.IDX    : File # 4      is FOO     .ZIP in path \r\n",
+       {}},
       {"an index name longer than 12", "LONGERNAME1.IDX",
        line("LONGERNAME1.IDX", "BAR.ZIP", "C:\\FILES\\"), {}},
       {"the editor started with a folder", "PCB/MAIN.IDX",
