@@ -21,7 +21,7 @@ Stored storedAt(const uint8_t* records, size_t k) {
   return records + kFileEntrySize * k;
 }
 
-// Report lines built in place in one 64 KB buffer that goes to standard
+// Report lines built in place in one 256 KB buffer that goes to standard
 // output whole: a line is copied once, from its fields to the buffer.
 class ReportPrinter {
  public:
@@ -49,7 +49,8 @@ class ReportPrinter {
   }
 
  private:
-  static constexpr size_t kBufferSize = 1 << 16;
+  // Fewer, larger writes: part of a write's cost in the file system is per call.
+  static constexpr size_t kBufferSize = 1 << 18;
   void makeRoom(size_t n) {
     if (used_ + n > kBufferSize) flush();
   }
