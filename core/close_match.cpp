@@ -13,7 +13,7 @@ bool isDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 uint64_t baseWord(const uint8_t* name) {
   uint64_t w;
   memcpy(&w, name, 8);
-  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  if constexpr (std::endian::native == std::endian::big) w = reversedBytes(w);
   return w;
 }
 

@@ -100,8 +100,8 @@ NameFault storedNameFault(const PackedName& name) {
   memcpy(&base, name.data(), kBaseSize);
   memcpy(&ext, name.data() + kBaseSize, kPackedNameSize - kBaseSize);
   if constexpr (std::endian::native == std::endian::big) {
-    base = __builtin_bswap64(base);
-    ext = __builtin_bswap64(ext);
+    base = reversedBytes(base);
+    ext = reversedBytes(ext);
   }
   const uint64_t extBytes = kHigh & 0xffffff;
   uint64_t baseBlanks = bytesEqual(base, ' ') & kHigh;
@@ -139,29 +139,21 @@ NameKey dosNameKey(std::string_view name) {
     return nameKey(packDosName(name));
   uint64_t base = 0;
   memcpy(&base, name.data(), kBaseSize);
-  // One instruction where the compiler offers it by name.
-  auto swapped = [](uint64_t v) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_bswap64(v);
-#else
-    return reversedBytes(v);
-#endif
-  };
-  auto bigEndian32 = [&](const char* p) {
+  auto bigEndian32 = [](const char* p) {
     uint32_t w;
     memcpy(&w, p, sizeof w);
-    return static_cast<uint32_t>(swapped(w) >> 32);
+    return static_cast<uint32_t>(reversedBytes(w) >> 32);
   };
   uint64_t dots = bytesEqual(base, '.');
   if (dots == 0) {
     // No dot in the base: bytes 0 to 7, then 9 to 11 (byte 8 dropped).
-    return {swapped(base), bigEndian32(name.data() + 8) & 0xffffff};
+    return {reversedBytes(base), bigEndian32(name.data() + 8) & 0xffffff};
   }
   // Blanks from the dot to byte 7, the 3 bytes after the dot.
   size_t at = static_cast<size_t>(std::countr_zero(dots)) / 8;
   uint64_t kept = at == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * at);
   uint64_t head = (base & kept) | (kEvery(' ') & ~kept);
-  return {swapped(head), bigEndian32(name.data() + at + 1) >> 8};
+  return {reversedBytes(head), bigEndian32(name.data() + at + 1) >> 8};
 }
 
 bool hasDrive(std::string_view pathText) {

@@ -164,11 +164,16 @@ struct RecordKey {
   bool operator==(const RecordKey&) const = default;
 };
 
-// Reversed by shifts, which compilers turn into one instruction.
+// One instruction where the compiler offers it by name (GCC 12 does not
+// see it in the shifts); the shifts elsewhere.
 inline uint64_t reversedBytes(uint64_t v) {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(v);
+#else
   v = (v & 0x00000000FFFFFFFFull) << 32 | (v & 0xFFFFFFFF00000000ull) >> 32;
   v = (v & 0x0000FFFF0000FFFFull) << 16 | (v & 0xFFFF0000FFFF0000ull) >> 16;
   return (v & 0x00FF00FF00FF00FFull) << 8 | (v & 0xFF00FF00FF00FF00ull) >> 8;
+#endif
 }
 inline uint64_t bigEndian64(const uint8_t* bytes) {
   uint64_t v;

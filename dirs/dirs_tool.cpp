@@ -154,7 +154,6 @@ int runDirs(Host& host, const std::string& tail) {
       return reportFailure(host, kDirsTool, notFound(host, indexName.name));
     }
   }
-  held.seal();
 
   std::vector<std::string> listingNames;
   if (!listing.isList) {

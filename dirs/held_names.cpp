@@ -131,23 +131,12 @@ ResolvedName indexFileName(Host& host, const std::string& name, FolderListings* 
 }
 
 bool addIndexFile(Host& host, const ResolvedName& index, HeldNames* held, Failure* failure) {
-  if (index.kind != EntryKind::kFile) return false;
-  SystemError err;
-  std::unique_ptr<File> file = openFile(host, index, OpenMode::kRead, &err);
-  if (!file || !held->addIndex(*file, &err)) {
-    *failure = Failure::of("read", index.name, err);
-    return false;
-  }
-  return true;
+  OpenedIndex opened = openIndexFile(host, index);
+  return addIndexFile(&opened, held, failure);
 }
 
 size_t namesInIndexFile(Host& host, const ResolvedName& index) {
-  if (index.kind != EntryKind::kFile) return 0;
-  SystemError err;
-  IndexInfo info;
-  std::unique_ptr<File> file = openFile(host, index, OpenMode::kRead, &err);
-  if (!file || !readIndexInfo(*file, &info, &err)) return 0;
-  return recordsInFile(info);
+  return openIndexFile(host, index).names();
 }
 
 OpenedIndex openIndexFile(Host& host, ResolvedName index) {

@@ -39,9 +39,6 @@ class HeldNames {
   bool addIndex(File& file, SystemError* err);
   // The same for a header already read.
   bool addIndex(File& file, const IndexInfo& info, SystemError* err);
-  // Call after the last addIndex and before holds(). Names are held as
-  // they come, so nothing is left to do.
-  void seal() {}
   bool holds(const PackedName& name) const { return holds(nameKey(name)); }
   bool holds(NameKey key) const;
   // Starts bringing in the bucket that holds() will read for the key

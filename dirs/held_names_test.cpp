@@ -24,7 +24,6 @@ HeldNames heldBy(std::initializer_list<std::string> indexes) {
     m.fs.addFile(name, bytes);
     EXPECT_TRUE(addIndexByName(m.host, name, &held, &indexName, &failure));
   }
-  held.seal();
   return held;
 }
 
@@ -133,7 +132,6 @@ TEST(HeldNamesTest, ManyIndexesInAndOutOfOrderAgreeWithASet) {
                                       : testing::buildSortedIndex(records, {}));
     ASSERT_TRUE(addIndexByName(m.host, name, &held, &indexName, &failure));
   }
-  held.seal();
   EXPECT_EQ(reference.size(), held.size());
   for (int probe = 0; probe < 3000; ++probe) {
     PackedName key = randomName();
@@ -156,7 +154,6 @@ TEST(HeldNamesTest, AddByNameAppliesExtensionAndSkipsWhatIsNotThere) {
   EXPECT_FALSE(addIndexByName(m.host, "pcb/cd3", &held, &indexName, &failure));
   EXPECT_FALSE(addIndexByName(m.host, "Q:\\CD1", &held, &indexName, &failure));
   EXPECT_FALSE(failure.failed());
-  held.seal();
   EXPECT_EQ(1u, held.size());
   EXPECT_TRUE(held.holds(packName("A.ZIP")));
 }

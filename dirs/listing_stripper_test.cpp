@@ -36,7 +36,6 @@ HeldNames indexesOf(const std::string& bytes) {
   std::string indexName;
   Failure failure;
   EXPECT_TRUE(addIndexByName(m.host, "MAIN", &held, &indexName, &failure));
-  held.seal();
   return held;
 }
 

@@ -267,6 +267,25 @@ void showMatchingTitle(Screen& screen, const std::string& maskDisplay) {
   screen.printAt(kTitleRow, 25, maskDisplay, kLightGreen);
 }
 
+namespace {
+
+// Whether entries start..*end - 1 are there to look at: the records loaded
+// (else *failure says why) and *end cut to the entries the file holds, as
+// a count beyond its end leaves fewer.
+bool entriesInRange(EditorState& state, IndexRecords& records, uint32_t start, uint32_t* end,
+                    Failure* failure) {
+  if (*end <= start) return false;
+  SystemError err;
+  if (!records.load(state.model.fileCount, &err)) {
+    *failure = Failure::of("read", state.model.indexName, err);
+    return false;
+  }
+  *end = std::min<uint32_t>(*end, static_cast<uint32_t>(records.entries().size()));
+  return start < *end;
+}
+
+}  // namespace
+
 Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view fileSpec,
                     int32_t pathFilter, std::string* titleLater) {
   EditorState& state = editor.state;
@@ -290,13 +309,9 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 
   uint32_t start = 0, end = state.model.fileCount;
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
-  if (end <= start) return {};
-  SystemError err;
-  if (!records.load(state.model.fileCount, &err)) return Failure::of("read", state.model.indexName, err);
+  Failure failure;
+  if (!entriesInRange(state, records, start, &end, &failure)) return failure;
   const std::vector<FileEntry>& entries = records.entries();
-  // A count beyond the end of the file: the entries it holds.
-  end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
-  if (end <= start) return {};
   auto passes = [&](const FileEntry& entry) {
     return pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter;
   };
@@ -319,18 +334,8 @@ bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
   EditorState& state = editor.state;
   uint32_t start, end;
   groupRange(state, letterIndex(name[0]), &start, &end);
-  if (end <= start) return true;
-  if (!records.loaded()) {
-    SystemError err;
-    if (!records.load(state.model.fileCount, &err)) {
-      *failure = Failure::of("read", state.model.indexName, err);
-      return false;
-    }
-  }
+  if (!entriesInRange(state, records, start, &end, failure)) return !failure->failed();
   const std::vector<FileEntry>& entries = records.entries();
-  // A count beyond the end of the file: the entries it holds.
-  end = std::min<uint32_t>(end, static_cast<uint32_t>(entries.size()));
-  if (end <= start) return true;
   // In one path every entry of the name in it is tagged, since a report
   // or a file list names each of them; in any path the first only.
   const NameKey key = nameKey(name);

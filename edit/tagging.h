@@ -29,7 +29,6 @@ class IndexRecords {
   explicit IndexRecords(File& index) : index_(index) {}
   // False when the index cannot be read (*err says why).
   bool load(uint32_t fileCount, SystemError* err);
-  bool loaded() const { return loaded_; }
   const std::vector<FileEntry>& entries() const { return entries_; }
   // The first of entries start..end-1 whose name is not below `name`, as a
   // bisection of that range finds it. Names asked for in index order (a

@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Failure failure;
   if (!addIndexByName(load.host, "C:\\MAIN", &held, &indexName, &failure))
     __builtin_trap();
-  held.seal();
   uint32_t count = indexBytes.size() < 2 ? 0 : uint32_t{uint8_t(indexBytes[0])} |
                                                     uint32_t{uint8_t(indexBytes[1])} << 8;
   for (uint32_t k = 0; k < count && kHeaderSize + (k + 1) * kFileEntrySize <= indexBytes.size();
