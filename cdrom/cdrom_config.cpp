@@ -66,16 +66,18 @@ int findDiscDrive(Host& host, const std::string& driveLetters,
 }
 
 Failure loadConfigAndDiscList(Host& host, const std::string& configName,
-                              CdromConfig* config, std::string* discListBytes) {
+                              CdromConfig* config, std::string* discListBytes,
+                              FolderListings* listings) {
   // Each name looked up once, for the test and the reading.
-  ResolvedName configFile = resolveDosName(host, configName);
+  ResolvedName configFile = resolveDosName(host, configName, listings);
   if (!openForReadingTest(host, configFile)) return notFound(host, configName);
   SystemError err;
   std::string bytes;
   if (!readFileBytes(host, configFile, &bytes, &err)) return Failure::of("read", configName, err);
   *config = parseCdromConfig(bytes);
   // Names in the configuration are data: they stay on the drives.
-  ResolvedName discList = resolveDosName(host, dataFileName(host, config->discListPath));
+  ResolvedName discList =
+      resolveDosName(host, dataFileName(host, config->discListPath), listings);
   if (!openForReadingTest(host, discList)) return notFound(host, config->discListPath);
   if (!readFileBytes(host, discList, discListBytes, &err))
     return Failure::of("read", config->discListPath, err);

@@ -48,8 +48,11 @@ CdromConfig parseCdromConfig(std::string_view bytes);
 
 // How both tools start: the configuration, then the disc list it names,
 // with the not-found line for either. A failure ends the tool with status 1.
+// The names are looked up through `listings` when given (a run that reads
+// its folders once).
 Failure loadConfigAndDiscList(Host& host, const std::string& configName,
-                              CdromConfig* config, std::string* discListBytes);
+                              CdromConfig* config, std::string* discListBytes,
+                              FolderListings* listings = nullptr);
 
 struct DiscRecord {
   std::string discName;

@@ -87,22 +87,26 @@ int runStatus(Host& host, const std::string& tail) {
                   Failure::of("write", "the status page", "no output file named"));
     return kExitUsage;
   }
+  // Nothing is written until the page is begun: the folders of the names
+  // read before it are read once.
+  FolderListings listings;
   CdromConfig config;
   std::string listBytes;
-  if (Failure f = loadConfigAndDiscList(host, configName, &config, &listBytes); f.failed())
+  if (Failure f = loadConfigAndDiscList(host, configName, &config, &listBytes, &listings);
+      f.failed())
     return reportFailure(host, kStatusTool, f);
   DiscList discs(std::move(listBytes));
 
   // A page written over one of the files it is made from would destroy it.
   // The page's name is looked up once for the comparisons and the writing.
-  ResolvedName output = resolveDosName(host, outputName);
+  ResolvedName output = resolveDosName(host, outputName, &listings);
   const std::pair<std::string, const char*> inputs[] = {
       {configName, "the configuration file"},
       {dataFileName(host, config.discListPath), "the disc list"},
       {dataFileName(host, config.onlineTemplatePath), "a template"},
       {dataFileName(host, config.offlineTemplatePath), "a template"}};
   for (const auto& [name, what] : inputs) {
-    if (!name.empty() && sameFile(host, output, resolveDosName(host, name))) {
+    if (!name.empty() && sameFile(host, output, resolveDosName(host, name, &listings))) {
       return reportFailure(host, kStatusTool,
                            Failure::of("write", outputName, std::string("it is ") + what));
     }
