@@ -1,6 +1,11 @@
 #include "dirs/held_names.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/command_line.h"
 #include "core/index_file.h"
@@ -44,10 +49,8 @@ void HeldNames::resize(size_t buckets) {
   count_ = 0;
   for (size_t b = 0; b < oldBuckets; ++b) {
     const uint8_t* bucket = oldTable + b * kBucketSize;
-    for (unsigned i = 0; i < bucket[kCountAt]; ++i) {
-      const uint8_t* at = bucket + i * kNameSize;
-      add({load64(at), load32(at + 8)});
-    }
+    for (unsigned i = 0; i < bucket[kCountAt]; ++i)
+      add({load64(bucket + kHeadsAt + 8 * i), load32(bucket + kTailsAt + 4 * i)});
   }
 }
 
@@ -56,16 +59,43 @@ void HeldNames::reserve(size_t names) {
   if (buckets > buckets_) resize(buckets);
 }
 
+bool HeldNames::inBucket(const uint8_t* bucket, NameKey key) {
+  const unsigned n = bucket[kCountAt];
+#if defined(__SSE2__)
+  // The five first words compared at once, no branch a name: which of the
+  // five a loop would stop at cannot be foretold, and a branch guessed
+  // wrong costs more than the compares. Halves of the words are compared:
+  // bits 2i and 2i + 1 say whether word i is equal.
+  const __m128i head = _mm_set1_epi64x(static_cast<long long>(key.head));
+  const __m128i* at = reinterpret_cast<const __m128i*>(bucket + kHeadsAt);
+  auto halves = [&](__m128i words) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, head))));
+  };
+  unsigned equal = halves(_mm_load_si128(at)) | halves(_mm_load_si128(at + 1)) << 4 |
+                   (halves(_mm_loadl_epi64(at + 2)) & 3) << 8;
+  unsigned words = equal & equal >> 1 & 0x155 & ((1u << 2 * n) - 1);
+  // The first word holds eight of the eleven bytes: it seldom matches a
+  // name that the second does not.
+  for (; words != 0; words &= words - 1) {
+    unsigned i = static_cast<unsigned>(std::countr_zero(words)) / 2;
+    if (load32(bucket + kTailsAt + 4 * i) == key.tail) return true;
+  }
+  return false;
+#else
+  for (unsigned i = 0; i < n; ++i) {
+    if (load64(bucket + kHeadsAt + 8 * i) == key.head && load32(bucket + kTailsAt + 4 * i) == key.tail)
+      return true;
+  }
+  return false;
+#endif
+}
+
 bool HeldNames::holds(NameKey key) const {
   if (buckets_ == 0) return false;
   for (size_t b = bucketOf(key);; b = b + 1 == buckets_ ? 0 : b + 1) {
     const uint8_t* bucket = table_ + b * kBucketSize;
-    const unsigned n = bucket[kCountAt];
-    for (unsigned i = 0; i < n; ++i) {
-      const uint8_t* at = bucket + i * kNameSize;
-      if (load64(at) == key.head && load32(at + 8) == key.tail) return true;
-    }
-    if (n < kBucketNames) return false;
+    if (inBucket(bucket, key)) return true;
+    if (bucket[kCountAt] < kBucketNames) return false;
   }
 }
 
@@ -75,15 +105,11 @@ void HeldNames::add(NameKey key) {
   if (count_ + 1 > buckets_ * kNamesPerBucket) resize(2 * buckets_ + 1);
   for (size_t b = bucketOf(key);; b = b + 1 == buckets_ ? 0 : b + 1) {
     uint8_t* bucket = table_ + b * kBucketSize;
+    if (inBucket(bucket, key)) return;
     const unsigned n = bucket[kCountAt];
-    for (unsigned i = 0; i < n; ++i) {
-      const uint8_t* at = bucket + i * kNameSize;
-      if (load64(at) == key.head && load32(at + 8) == key.tail) return;
-    }
     if (n < kBucketNames) {
-      uint8_t* at = bucket + n * kNameSize;
-      std::memcpy(at, &key.head, sizeof key.head);
-      std::memcpy(at + 8, &key.tail, sizeof key.tail);
+      std::memcpy(bucket + kHeadsAt + 8 * n, &key.head, sizeof key.head);
+      std::memcpy(bucket + kTailsAt + 4 * n, &key.tail, sizeof key.tail);
       bucket[kCountAt] = static_cast<uint8_t>(n + 1);
       ++count_;
       return;

@@ -8,8 +8,10 @@
 //
 // The names of every index of the run go into one hash table of 64-byte
 // buckets, each with room for five names of 12 bytes (the two words of
-// the name's key) and their number in byte 60. A lookup reads one bucket, one cache
-// line, however many indexes there are; a bucket that is full sends the
+// the name's key, the five first words together, then the five second
+// ones, so that a bucket is compared at once) and their number in byte
+// 60. A lookup reads one bucket, one cache line, however many indexes
+// there are; a bucket that is full sends the
 // names that follow to the next one. The table is sized once for the
 // record counts that the indexes' headers give (reserve), so that no
 // growth rehashes it: a page the process touches costs more than the work
@@ -59,8 +61,11 @@ class HeldNames {
  private:
   static constexpr size_t kBucketSize = 64;
   static constexpr unsigned kBucketNames = 5;
-  static constexpr size_t kNameSize = 12;
-  static constexpr size_t kCountAt = kBucketNames * kNameSize;
+  // A bucket: the five heads of the keys (8 bytes each), their five tails
+  // (4 bytes each), then how many are used.
+  static constexpr size_t kHeadsAt = 0;
+  static constexpr size_t kTailsAt = kHeadsAt + 8 * kBucketNames;
+  static constexpr size_t kCountAt = kTailsAt + 4 * kBucketNames;
   // Four names a bucket on average keep the runs of full buckets short.
   static constexpr size_t kNamesPerBucket = 4;
 
@@ -72,6 +77,11 @@ class HeldNames {
     return static_cast<size_t>((hash >> 32) * buckets_ >> 32);
   }
   void add(NameKey key);
+  // Whether the bucket holds the key's name.
+#if defined(__GNUC__) || defined(__clang__)
+  [[gnu::always_inline]]
+#endif
+  static inline bool inBucket(const uint8_t* bucket, NameKey key);
 
   std::unique_ptr<uint8_t[]> memory_;  // table_ is its first 64-byte boundary
   uint8_t* table_ = nullptr;

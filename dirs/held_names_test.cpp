@@ -107,6 +107,16 @@ TEST(HeldNamesTest, OneSetForEveryIndexOfTheRun) {
   EXPECT_FALSE(heldBy({}).holds(packName("A.ZIP")));
 }
 
+TEST(HeldNamesTest, NameOfZeroBytesIsNoEmptyPlace) {
+  // An unused place in the table is zero bytes, as this name is.
+  FileEntry zeros{};
+  EXPECT_FALSE(heldBy({testing::buildSortedIndex({entry("A.ZIP", 0)}, {"C:\\"})}).holds(zeros.name));
+  HeldNames held = heldBy({testing::buildIndex({zeros, entry("A.ZIP", 0)}, {"C:\\"})});
+  EXPECT_TRUE(held.holds(zeros.name));
+  EXPECT_TRUE(held.holds(packName("A.ZIP")));
+  EXPECT_EQ(2u, held.size());
+}
+
 TEST(HeldNamesTest, ManyIndexesInAndOutOfOrderAgreeWithASet) {
   // Names that differ in four bytes, on both sides of byte 8, from a small
   // alphabet, so the indexes share many; bytes above 127 and below the
