@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+
+#include "core/command_line.h"
+#include "core/dos_name.h"
 
 #include "tests/fixtures.h"
 
@@ -59,6 +63,45 @@ TEST(IndexCheckTest, StreamedCheckCallsCleanExactlyWhatTheFullCheckFindsClean) {
   for (size_t cut : {size_t{0}, size_t{1}, size_t{60}, sound.size() - 64, sound.size() - 1})
     EXPECT_FALSE(verdictsOn(sound.substr(0, cut)).streamed) << cut;
   EXPECT_FALSE(verdictsOn(sound + std::string(64, '\0')).streamed);  // an unused path
+}
+
+// The one pass over a path must say what the general rules say of its
+// text: a DOS folder with nothing for upperCaseAscii to change. Its hash
+// must be the text's alone: the same text padded otherwise hashes the
+// same, and different texts (here) do not.
+TEST(IndexCheckTest, PathSumsAgreeWithTheRulesOfTheText) {
+  std::vector<PathEntry> paths;
+  for (const char* text :
+       {"C:\\FILES\\", "@:\\CD\\", "Z:\\", "c:\\FILES\\", "C:\\files\\", "C:\\FILES",
+        "C:FILES\\", "\\FILES\\", "1:\\X\\", "", "\\", "C:", "C:\\A B\\ \x01", "C:\\A\\\x7f\x7f",
+        "C:\\\x80\xff{}\\", "C:\\PCB\\FILES\\UPLOADS\\A VERY LONG FOLDER NAME\\THAT FILLS\\",
+        "C:\\PCB\\FILES\\UPLOADS\\A LONG FOLDER NAME\\THAT FILLS ALL 64 BYTES\\"})
+    paths.push_back(pathEntryFrom(text));  // the last without a NUL
+  // Every byte in every place of a few paths.
+  for (const char* text : {"C:\\PCB\\FILES\\", "D:\\CDROM\\DISC01\\GAMES\\ARCADE\\PINBALL\\TABLES\\HI\\"})
+    for (int at = 0; at < kPathEntrySize; ++at)
+      for (int b = 0; b < 256; ++b) {
+        PathEntry path = pathEntryFrom(text);
+        path.bytes[at] = static_cast<uint8_t>(b);
+        paths.push_back(path);
+      }
+  std::map<std::string, uint64_t> hashOfText;
+  std::map<uint64_t, std::string> textOfHash;
+  for (const PathEntry& path : paths) {
+    const std::string text = pathText(path);
+    PathSums sums = soundPathSums(path);
+    ASSERT_EQ(isDosFolder(text) && upperCaseAscii(text) == text, sums.sound) << text;
+    // The same text with other bytes after it.
+    for (uint8_t pad : {0x00, 0x01, 0x20, 0x7f}) {
+      PathEntry padded = path;
+      for (size_t at = text.size(); at < padded.bytes.size(); ++at) padded.bytes[at] = pad;
+      ASSERT_EQ(sums.hash, soundPathSums(padded).hash) << text << " " << int{pad};
+    }
+    auto [t, newText] = hashOfText.emplace(text, sums.hash);
+    ASSERT_EQ(t->second, sums.hash) << text;
+    auto [h, newHash] = textOfHash.emplace(sums.hash, text);
+    ASSERT_EQ(h->second, text);
+  }
 }
 
 }  // namespace
