@@ -222,21 +222,30 @@ void checkDisk(const IndexImage& image, const DiskState& disk, std::vector<Findi
 // Whether the paths hold no twin, folder or letter-case fault, read in
 // pieces. A sound index has no letter a to z in its paths, so twins are
 // the same text: they are looked for by the hash alone, 32 bits of it kept
-// in a slot that 32 others choose. Two paths whose hashes agree there count
-// as a fault here, and the full check settles it.
+// in a slot that 32 others choose, in a table at most half full. Two paths
+// whose hashes agree there count as a fault here, and the full check
+// settles it.
 bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, SystemError* err,
                 bool* clean) {
-  const size_t size = pathCount + pathCount / 2 + 16;
+  size_t size = 16;
+  while (size < 2 * size_t{pathCount}) size *= 2;
   std::vector<uint32_t> slots(size, 0);
+  std::vector<uint64_t> hashes;
   uint32_t seen = 0;
-  // Each piece's paths, or false at the first fault.
+  // Each piece's paths, or false at the first fault: the sums of the piece
+  // first, so that the slots are looked at in a short loop that waits for
+  // several at once.
   auto scan = [&](const PathEntry* paths, uint32_t n) {
-    for (uint32_t p = 0; p < n; ++p, ++seen) {
+    hashes.resize(n);
+    for (uint32_t p = 0; p < n; ++p) {
       PathSums sums = soundPathSums(paths[p]);
       if (!sums.sound) return false;
-      const uint32_t tag = static_cast<uint32_t>(sums.hash) | 1;  // 0 marks a free slot
-      size_t slot = static_cast<size_t>((sums.hash >> 32) * size >> 32);
-      for (; slots[slot] != 0; slot = slot + 1 == size ? 0 : slot + 1)
+      hashes[p] = sums.hash;
+    }
+    for (uint32_t p = 0; p < n; ++p, ++seen) {
+      const uint32_t tag = static_cast<uint32_t>(hashes[p]) | 1;  // 0 marks a free slot
+      size_t slot = static_cast<size_t>(hashes[p] >> 32) & (size - 1);
+      for (; slots[slot] != 0; slot = (slot + 1) & (size - 1))
         if (slots[slot] == tag) return false;
       slots[slot] = tag;
     }

@@ -65,6 +65,30 @@ TEST(IndexCheckTest, StreamedCheckCallsCleanExactlyWhatTheFullCheckFindsClean) {
   EXPECT_FALSE(verdictsOn(sound + std::string(64, '\0')).streamed);  // an unused path
 }
 
+// Twins among many paths, in different pieces of the streamed read and
+// padded otherwise, are never called clean; the same table without the
+// twin is.
+TEST(IndexCheckTest, StreamedCheckFindsTwinPathsAcrossTheTable) {
+  std::vector<FileEntry> records;
+  std::vector<std::string> paths;
+  for (uint16_t p = 0; p < 3000; ++p) {
+    paths.push_back("C:\\AREA" + std::to_string(p) + "\\");
+    records.push_back(entry("F" + std::to_string(p) + ".ZIP", p));
+  }
+  Verdicts v = verdictsOn(testing::buildSortedIndex(records, paths));
+  EXPECT_TRUE(v.streamed);
+  EXPECT_EQ(0u, v.findings);
+
+  paths[2500] = paths[7];
+  for (char pad : {'\0', ' ', '\x7f'}) {
+    std::string bytes = testing::buildSortedIndex(records, paths);
+    bytes[pathTableOffset(3000) + kPathEntrySize * 2500 + paths[7].size()] = pad;
+    v = verdictsOn(bytes);
+    EXPECT_FALSE(v.streamed) << int{pad};
+    EXPECT_EQ(1u, v.findings) << int{pad};
+  }
+}
+
 // The one pass over a path must say what the general rules say of its
 // text: a DOS folder with nothing for upperCaseAscii to change. Its hash
 // must be the text's alone: the same text padded otherwise hashes the
