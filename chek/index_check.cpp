@@ -270,6 +270,16 @@ uint64_t hashPathWords(const uint64_t (&w)[8], size_t length) {
   return h ^ h >> 31;
 }
 
+// A record key as one number where the compiler has 128-bit ones, so that
+// comparing costs no branch.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 WholeKey;
+WholeKey wholeKey(const RecordKey& key) { return WholeKey{key.high} << 40 | key.low; }
+#else
+using WholeKey = RecordKey;
+WholeKey wholeKey(const RecordKey& key) { return key; }
+#endif
+
 }  // namespace
 
 // As the full check finds nothing, but streamed through the file: records
@@ -285,22 +295,31 @@ bool indexIsClean(File& file, const IndexInfo& info, bool* clean, SystemError* e
   std::array<uint32_t, 256> firstBytes{};  // records by their first byte
   std::vector<uint8_t> pathUsed(pathCount, 0);
   uint32_t seen = 0;
-  RecordKey before{};
+  WholeKey before{};
   // Each piece's records, or false at the first finding: the names of the
-  // piece at once, then the order and the path of each record.
+  // piece at once, then the order and the path of each record. The loop
+  // works on locals (nothing it stores can change them), and compares
+  // keys without a branch where it can: neighbours often share their first
+  // 8 bytes.
   auto scan = [&](const uint8_t* stored, uint32_t n) {
     if (!storedNamesSound(stored, n)) return false;
-    for (uint32_t i = 0; i < n; ++i, ++seen) {
+    uint32_t* byFirstByte = firstBytes.data();
+    uint8_t* used = pathUsed.data();
+    const uint32_t paths = pathCount;
+    WholeKey last = before;
+    for (uint32_t i = 0; i < n; ++i) {
       const uint8_t* at = stored + size_t{kFileEntrySize} * i;
       // A twin of the record before is a finding too: each must rise.
-      RecordKey key = recordKeyAt(at);
-      if (seen > 0 && !(before < key)) return false;
-      before = key;
-      ++firstBytes[at[0]];
+      const WholeKey key = wholeKey(recordKeyAt(at));
+      if (!(last < key) && (seen != 0 || i != 0)) return false;
+      last = key;
+      ++byFirstByte[at[0]];
       const uint16_t number = pathNumberAt(at);
-      if (!namesPath(number, pathCount)) return false;
-      pathUsed[number] = 1;
+      if (!namesPath(number, paths)) return false;
+      used[number] = 1;
     }
+    before = last;
+    seen += n;
     return true;
   };
   if (!readRecordPieces(file, 0, count, scan, err)) return false;

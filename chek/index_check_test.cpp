@@ -89,6 +89,26 @@ TEST(IndexCheckTest, StreamedCheckFindsTwinPathsAcrossTheTable) {
   }
 }
 
+// Records are read in pieces of a few thousand: a record out of order, or
+// the same again, where one piece meets the next is a finding too.
+TEST(IndexCheckTest, StreamedCheckFollowsTheOrderAcrossPieces) {
+  std::vector<FileEntry> records;
+  for (int k = 0; k < 5000; ++k) records.push_back(entry("F" + std::to_string(10000 + k) + ".ZIP", 0));
+  auto streamed = [](const std::vector<FileEntry>& r) {
+    Verdicts v = verdictsOn(testing::buildIndex(r, {"C:\\FILES\\"}));
+    EXPECT_EQ(v.streamed, v.findings == 0);
+    return v.streamed;
+  };
+  EXPECT_TRUE(streamed(records));
+  for (int at : {1, 4095, 4096, 4097, 4999}) {
+    std::vector<FileEntry> swapped = records, twin = records;
+    std::swap(swapped[at - 1], swapped[at]);
+    twin[at] = twin[at - 1];
+    EXPECT_FALSE(streamed(swapped)) << at;
+    EXPECT_FALSE(streamed(twin)) << at;
+  }
+}
+
 // The one pass over a path must say what the general rules say of its
 // text: a DOS folder with nothing for upperCaseAscii to change. Its hash
 // must be the text's alone: the same text padded otherwise hashes the
