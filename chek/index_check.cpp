@@ -257,15 +257,18 @@ bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, SystemErr
   return true;
 }
 
-// Two chains of multiplies over the eight words of a text NUL-padded to
-// 64 bytes, and its length.
+// Two chains of multiplies over the words of a text NUL-padded to 64
+// bytes, and its length: the last four words only where the text reaches
+// them, as few paths do.
 uint64_t hashPathWords(const uint64_t (&w)[8], size_t length) {
   constexpr uint64_t kEven = 0xff51afd7ed558ccdull, kOdd = 0xc4ceb9fe1a85ec53ull;
   uint64_t even = 0x9e3779b97f4a7c15ull ^ length, odd = 0xc2b2ae3d27d4eb4full;
   even = (even ^ w[0]) * kEven, odd = (odd ^ w[1]) * kOdd;
   even = (even ^ (even >> 32) ^ w[2]) * kEven, odd = (odd ^ (odd >> 29) ^ w[3]) * kOdd;
-  even = (even ^ (even >> 32) ^ w[4]) * kEven, odd = (odd ^ (odd >> 29) ^ w[5]) * kOdd;
-  even = (even ^ (even >> 32) ^ w[6]) * kEven, odd = (odd ^ (odd >> 29) ^ w[7]) * kOdd;
+  if (length > 32) {
+    even = (even ^ (even >> 32) ^ w[4]) * kEven, odd = (odd ^ (odd >> 29) ^ w[5]) * kOdd;
+    even = (even ^ (even >> 32) ^ w[6]) * kEven, odd = (odd ^ (odd >> 29) ^ w[7]) * kOdd;
+  }
   uint64_t h = (even ^ (even >> 32) ^ odd ^ (odd >> 29)) * 0x9e3779b97f4a7c15ull;
   return h ^ h >> 31;
 }
