@@ -353,7 +353,7 @@ __m128i lowerCase(__m128i b) {
 }
 
 // 64 bytes of 0xff, then 64 NULs: the 64 from 64 - n keep n bytes.
-constexpr std::array<uint8_t, 128> kFirstBytes = [] {
+constexpr std::array<uint8_t, 128> kTextMasks = [] {
   std::array<uint8_t, 128> bytes{};
   for (int i = 0; i < 64; ++i) bytes[i] = 0xff;
   return bytes;
@@ -362,8 +362,9 @@ constexpr std::array<uint8_t, 128> kFirstBytes = [] {
 }  // namespace
 #endif
 
-// The bytes above 32 other than 127 are the text's (pathTextLength); no
-// such byte is a letter a to z when no letter is at all.
+// The text ends at the last byte above 32 other than 127 (pathTextLength);
+// a letter a to z is such a byte, so one anywhere in the record is in the
+// text.
 PathSums soundPathSums(const PathEntry& path) {
   alignas(16) uint64_t words[8];
   bool lower = false;
@@ -378,7 +379,7 @@ PathSums soundPathSums(const PathEntry& path) {
   lower = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lowerCase(b0), lowerCase(b1)),
                                          _mm_or_si128(lowerCase(b2), lowerCase(b3)))) != 0;
   // The bytes from the length on made NUL.
-  const __m128i* keep = reinterpret_cast<const __m128i*>(kFirstBytes.data() + 64 - length);
+  const __m128i* keep = reinterpret_cast<const __m128i*>(kTextMasks.data() + 64 - length);
   __m128i* out = reinterpret_cast<__m128i*>(words);
   _mm_store_si128(out, _mm_and_si128(b0, _mm_loadu_si128(keep)));
   _mm_store_si128(out + 1, _mm_and_si128(b1, _mm_loadu_si128(keep + 1)));
@@ -386,7 +387,8 @@ PathSums soundPathSums(const PathEntry& path) {
   _mm_store_si128(out + 3, _mm_and_si128(b3, _mm_loadu_si128(keep + 3)));
 #else
   length = pathTextLength(path);
-  for (size_t i = 0; i < length; ++i) lower = lower || (path.bytes[i] >= 'a' && path.bytes[i] <= 'z');
+  for (size_t i = 0; i < length; ++i)
+    lower = lower || (path.bytes[i] >= 'a' && path.bytes[i] <= 'z');
   uint8_t padded[kPathEntrySize] = {};
   memcpy(padded, path.bytes.data(), length);
   memcpy(words, padded, sizeof padded);

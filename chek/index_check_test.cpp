@@ -93,7 +93,8 @@ TEST(IndexCheckTest, StreamedCheckFindsTwinPathsAcrossTheTable) {
 // the same again, where one piece meets the next is a finding too.
 TEST(IndexCheckTest, StreamedCheckFollowsTheOrderAcrossPieces) {
   std::vector<FileEntry> records;
-  for (int k = 0; k < 5000; ++k) records.push_back(entry("F" + std::to_string(10000 + k) + ".ZIP", 0));
+  for (int k = 0; k < 5000; ++k)
+    records.push_back(entry("F" + std::to_string(10000 + k) + ".ZIP", 0));
   auto streamed = [](const std::vector<FileEntry>& r) {
     Verdicts v = verdictsOn(testing::buildIndex(r, {"C:\\FILES\\"}));
     EXPECT_EQ(v.streamed, v.findings == 0);
@@ -122,7 +123,8 @@ TEST(IndexCheckTest, PathSumsAgreeWithTheRulesOfTheText) {
         "C:\\PCB\\FILES\\UPLOADS\\A LONG FOLDER NAME\\THAT FILLS ALL 64 BYTES\\"})
     paths.push_back(pathEntryFrom(text));  // the last without a NUL
   // Every byte in every place of a few paths.
-  for (const char* text : {"C:\\PCB\\FILES\\", "D:\\CDROM\\DISC01\\GAMES\\ARCADE\\PINBALL\\TABLES\\HI\\"})
+  for (const char* text :
+       {"C:\\PCB\\FILES\\", "D:\\CDROM\\DISC01\\GAMES\\ARCADE\\PINBALL\\TABLES\\HI\\"})
     for (int at = 0; at < kPathEntrySize; ++at)
       for (int b = 0; b < 256; ++b) {
         PathEntry path = pathEntryFrom(text);

@@ -42,8 +42,8 @@ enum class NameFault {
 NameFault storedNameFault(const PackedName& name);
 // Whether no name of `count` stored records (13 bytes each, one after
 // another, as in the index) has a fault: storedNameFault of every one is
-// kNone. Sixteen bytes at a time where the machine offers it, a sound
-// index's names being checked whole.
+// kNone. Sixteen bytes at a time where the machine offers it: VORLA-CHEK
+// asks it of every name of a sound index.
 bool storedNamesSound(const uint8_t* records, size_t count);
 // Letters a to z made upper case, every other byte as it is.
 PackedName upperCaseName(const PackedName& name);
