@@ -10,6 +10,10 @@
 #include "core/dos_name.h"
 #include "core/index_check.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorla {
 namespace {
 
@@ -216,27 +220,34 @@ void checkDisk(const IndexImage& image, const DiskState& disk, std::vector<Findi
 }
 
 // Whether the paths hold no twin, folder or letter-case fault, read in
-// pieces. Twins are looked for by the whole 64-bit hash alone: two paths
-// whose hashes agree count as a fault here, and the full check settles it.
+// pieces. A sound index has no letter a to z in its paths, so twins are
+// the same text: they are looked for by the hash alone, 32 bits of it kept
+// in a slot that 32 others choose, in a table at most half full. Two paths
+// whose hashes agree there count as a fault here, and the full check
+// settles it.
 bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, SystemError* err,
                 bool* clean) {
-  const size_t size = pathCount + pathCount / 2 + 16;
-  std::vector<uint64_t> slots(size, 0);
+  size_t size = 16;
+  while (size < 2 * size_t{pathCount}) size *= 2;
+  std::vector<uint32_t> slots(size, 0);
+  std::vector<uint64_t> hashes;
   uint32_t seen = 0;
-  // Each piece's paths, or false at the first fault.
+  // Each piece's paths, or false at the first fault: the sums of the piece
+  // first, so that the slots are looked at in a short loop that waits for
+  // several at once.
   auto scan = [&](const PathEntry* paths, uint32_t n) {
+    hashes.resize(n);
+    for (uint32_t p = 0; p < n; ++p) {
+      PathSums sums = soundPathSums(paths[p]);
+      if (!sums.sound) return false;
+      hashes[p] = sums.hash;
+    }
     for (uint32_t p = 0; p < n; ++p, ++seen) {
-      const PathEntry& path = paths[p];
-      size_t length = pathTextLength(path);
-      TextSums sums = sumText(path, length);
-      if (sums.lower ||
-          !isDosFolder(std::string_view(reinterpret_cast<const char*>(path.bytes.data()), length)))
-        return false;
-      uint64_t hash = sums.hash | 1;  // 0 marks a free slot
-      size_t slot = static_cast<size_t>((hash >> 32) * size >> 32);
-      for (; slots[slot] != 0; slot = slot + 1 == size ? 0 : slot + 1)
-        if (slots[slot] == hash) return false;
-      slots[slot] = hash;
+      const uint32_t tag = static_cast<uint32_t>(hashes[p]) | 1;  // 0 marks a free slot
+      size_t slot = static_cast<size_t>(hashes[p] >> 32) & (size - 1);
+      for (; slots[slot] != 0; slot = (slot + 1) & (size - 1))
+        if (slots[slot] == tag) return false;
+      slots[slot] = tag;
     }
     return true;
   };
@@ -245,6 +256,32 @@ bool pathsClean(File& file, const IndexInfo& info, uint32_t pathCount, SystemErr
   *clean = seen == pathCount;
   return true;
 }
+
+// Two chains of multiplies over the words of a text NUL-padded to 64
+// bytes, and its length: the last four words only where the text reaches
+// them, as few paths do.
+uint64_t hashPathWords(const uint64_t (&w)[8], size_t length) {
+  constexpr uint64_t kEven = 0xff51afd7ed558ccdull, kOdd = 0xc4ceb9fe1a85ec53ull;
+  uint64_t even = 0x9e3779b97f4a7c15ull ^ length, odd = 0xc2b2ae3d27d4eb4full;
+  even = (even ^ w[0]) * kEven, odd = (odd ^ w[1]) * kOdd;
+  even = (even ^ (even >> 32) ^ w[2]) * kEven, odd = (odd ^ (odd >> 29) ^ w[3]) * kOdd;
+  if (length > 32) {
+    even = (even ^ (even >> 32) ^ w[4]) * kEven, odd = (odd ^ (odd >> 29) ^ w[5]) * kOdd;
+    even = (even ^ (even >> 32) ^ w[6]) * kEven, odd = (odd ^ (odd >> 29) ^ w[7]) * kOdd;
+  }
+  uint64_t h = (even ^ (even >> 32) ^ odd ^ (odd >> 29)) * 0x9e3779b97f4a7c15ull;
+  return h ^ h >> 31;
+}
+
+// A record key as one number where the compiler has 128-bit ones, so that
+// comparing costs no branch.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 WholeKey;
+WholeKey wholeKey(const RecordKey& key) { return WholeKey{key.high} << 40 | key.low; }
+#else
+using WholeKey = RecordKey;
+WholeKey wholeKey(const RecordKey& key) { return key; }
+#endif
 
 }  // namespace
 
@@ -258,38 +295,106 @@ bool indexIsClean(File& file, const IndexInfo& info, bool* clean, SystemError* e
   if (!wholePathTable(info.fileLength, count) || info.pathCount > kMaxPathCount) return true;
   const uint32_t pathCount = static_cast<uint32_t>(info.pathCount);
 
-  std::array<uint32_t, kGroupCount> groupSizes{};
+  std::array<uint32_t, 256> firstBytes{};  // records by their first byte
   std::vector<uint8_t> pathUsed(pathCount, 0);
-  uint32_t unused = pathCount;
   uint32_t seen = 0;
-  RecordKey before{};
-  PackedName name;
-  // Each piece's records, or false at the first finding.
+  WholeKey before{};
+  // Each piece's records, or false at the first finding: the names of the
+  // piece at once, then the order and the path of each record. The loop
+  // works on locals (nothing it stores can change them), and compares
+  // keys without a branch where it can: neighbours often share their first
+  // 8 bytes.
   auto scan = [&](const uint8_t* stored, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i, ++seen) {
+    if (!storedNamesSound(stored, n)) return false;
+    uint32_t* byFirstByte = firstBytes.data();
+    uint8_t* used = pathUsed.data();
+    const uint32_t paths = pathCount;
+    WholeKey last = before;
+    for (uint32_t i = 0; i < n; ++i) {
       const uint8_t* at = stored + size_t{kFileEntrySize} * i;
       // A twin of the record before is a finding too: each must rise.
-      RecordKey key = recordKeyAt(at);
-      if (seen > 0 && !(before < key)) return false;
-      before = key;
-      // Decoded in place: a whole record copied each time costs more.
-      memcpy(name.data(), at, kPackedNameSize);
-      ++groupSizes[letterIndex(name[0])];
-      if (storedNameFault(name) != NameFault::kNone) return false;
+      const WholeKey key = wholeKey(recordKeyAt(at));
+      if (!(last < key) && (seen != 0 || i != 0)) return false;
+      last = key;
+      ++byFirstByte[at[0]];
       const uint16_t number = pathNumberAt(at);
-      if (!namesPath(number, pathCount)) return false;
-      unused -= pathUsed[number] == 0;
-      pathUsed[number] = 1;
+      if (!namesPath(number, paths)) return false;
+      used[number] = 1;
     }
+    before = last;
+    seen += n;
     return true;
   };
   if (!readRecordPieces(file, 0, count, scan, err)) return false;
   // Stopped at a finding, or the file became shorter than it was.
-  if (seen != count || unused != 0) return true;
+  if (seen != count || std::find(pathUsed.begin(), pathUsed.end(), 0) != pathUsed.end())
+    return true;
+  std::array<uint32_t, kGroupCount> groupSizes{};
+  for (int b = 0; b < 256; ++b) groupSizes[letterIndex(static_cast<uint8_t>(b))] += firstBytes[b];
   std::vector<Finding> starts;
   checkLetterStarts(info.bounds, groupSizes, &starts);
   if (!starts.empty()) return true;
   return pathsClean(file, info, pathCount, err, clean);
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Bits of the bytes that are not 0 to 32 or 127.
+uint64_t textBytes(__m128i b) {
+  const __m128i dropped = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(32)), b),
+                                       _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
+  return static_cast<uint16_t>(~_mm_movemask_epi8(dropped));
+}
+
+__m128i lowerCase(__m128i b) {
+  const __m128i fromA = _mm_sub_epi8(b, _mm_set1_epi8('a'));
+  return _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8('z' - 'a')), fromA);
+}
+
+// 64 bytes of 0xff, then 64 NULs: the 64 from 64 - n keep n bytes.
+constexpr std::array<uint8_t, 128> kTextMasks = [] {
+  std::array<uint8_t, 128> bytes{};
+  for (int i = 0; i < 64; ++i) bytes[i] = 0xff;
+  return bytes;
+}();
+
+}  // namespace
+#endif
+
+// The text ends at the last byte above 32 other than 127 (pathTextLength);
+// a letter a to z is such a byte, so one anywhere in the record is in the
+// text.
+PathSums soundPathSums(const PathEntry& path) {
+  alignas(16) uint64_t words[8];
+  bool lower = false;
+  size_t length = 0;
+#if defined(__SSE2__)
+  const __m128i* stored = reinterpret_cast<const __m128i*>(path.bytes.data());
+  const __m128i b0 = _mm_loadu_si128(stored), b1 = _mm_loadu_si128(stored + 1),
+                b2 = _mm_loadu_si128(stored + 2), b3 = _mm_loadu_si128(stored + 3);
+  const uint64_t inText =
+      textBytes(b0) | textBytes(b1) << 16 | textBytes(b2) << 32 | textBytes(b3) << 48;
+  length = static_cast<size_t>(64 - std::countl_zero(inText));
+  lower = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lowerCase(b0), lowerCase(b1)),
+                                         _mm_or_si128(lowerCase(b2), lowerCase(b3)))) != 0;
+  // The bytes from the length on made NUL.
+  const __m128i* keep = reinterpret_cast<const __m128i*>(kTextMasks.data() + 64 - length);
+  __m128i* out = reinterpret_cast<__m128i*>(words);
+  _mm_store_si128(out, _mm_and_si128(b0, _mm_loadu_si128(keep)));
+  _mm_store_si128(out + 1, _mm_and_si128(b1, _mm_loadu_si128(keep + 1)));
+  _mm_store_si128(out + 2, _mm_and_si128(b2, _mm_loadu_si128(keep + 2)));
+  _mm_store_si128(out + 3, _mm_and_si128(b3, _mm_loadu_si128(keep + 3)));
+#else
+  length = pathTextLength(path);
+  for (size_t i = 0; i < length; ++i)
+    lower = lower || (path.bytes[i] >= 'a' && path.bytes[i] <= 'z');
+  uint8_t padded[kPathEntrySize] = {};
+  memcpy(padded, path.bytes.data(), length);
+  memcpy(words, padded, sizeof padded);
+#endif
+  const std::string_view text(reinterpret_cast<const char*>(path.bytes.data()), length);
+  return {!lower && isDosFolder(text), hashPathWords(words, length)};
 }
 
 std::vector<Finding> checkIndex(const IndexImage& image, const DiskState* disk) {

@@ -55,6 +55,15 @@ std::vector<Finding> checkIndex(const IndexImage& image, const DiskState* disk);
 // read.
 bool indexIsClean(File& file, const IndexInfo& info, bool* clean, SystemError* err);
 
+// What the streamed check asks of each path, in one pass over its 64
+// bytes: whether its text (pathView) is a DOS folder without a letter a to
+// z, and a hash of that text, the same whatever bytes pad the record.
+struct PathSums {
+  bool sound;
+  uint64_t hash;
+};
+PathSums soundPathSums(const PathEntry& path);
+
 using FindingCounts = std::array<uint32_t, kFindingKinds>;
 FindingCounts countFindings(const std::vector<Finding>& findings);
 

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorla {
 namespace {
 
@@ -116,6 +120,86 @@ NameFault storedNameFault(const PackedName& name) {
   return NameFault::kNone;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Sixteen records are thirteen blocks of sixteen bytes. For each byte of
+// those blocks: whether it is a byte of a name, the first byte of a base
+// (no blank there), or a byte followed by another of its field (no blank
+// before a byte that is not one).
+struct RecordMasks {
+  alignas(16) uint8_t name[kFileEntrySize][16];
+  alignas(16) uint8_t first[kFileEntrySize][16];
+  alignas(16) uint8_t followed[kFileEntrySize][16];
+};
+constexpr RecordMasks makeRecordMasks() {
+  RecordMasks m{};
+  for (int block = 0; block < kFileEntrySize; ++block)
+    for (int i = 0; i < 16; ++i) {
+      int at = (16 * block + i) % kFileEntrySize;
+      m.name[block][i] = at < kPackedNameSize ? 0xff : 0;
+      m.first[block][i] = at == 0 ? 0xff : 0;
+      m.followed[block][i] = (at < kBaseSize - 1 || at == 8 || at == 9) ? 0xff : 0;
+    }
+  return m;
+}
+constexpr RecordMasks kRecordMasks = makeRecordMasks();
+
+__m128i maskOf(const uint8_t (&bytes)[16]) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// The faults of the 16 bytes at `at`, block `block` of their sixteen
+// records; the byte after them is read too.
+inline __m128i blockFaults(const uint8_t* at, int block) {
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+  const __m128i badBlanks = _mm_and_si128(
+      _mm_cmpeq_epi8(b, blank),
+      _mm_or_si128(maskOf(kRecordMasks.first[block]),
+                   _mm_andnot_si128(_mm_cmpeq_epi8(next, blank),
+                                    maskOf(kRecordMasks.followed[block]))));
+  const __m128i control =
+      _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(31)), b),
+                   _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
+  const __m128i fromA = _mm_sub_epi8(b, _mm_set1_epi8('a'));
+  const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8('z' - 'a')), fromA);
+  return _mm_or_si128(badBlanks, _mm_and_si128(_mm_or_si128(control, lower),
+                                               maskOf(kRecordMasks.name[block])));
+}
+#endif
+
+}  // namespace
+
+// A blank after which its field goes on, a blank first byte, a control
+// byte, a letter a to z: storedNameFault's faults, each byte tested once.
+// The bytes before `checked` are tested by blocks, the records from the
+// one that holds it by storedNameFault.
+bool storedNamesSound(const uint8_t* records, size_t count) {
+  size_t checked = 0;
+#if defined(__SSE2__)
+  const size_t bytes = count * kFileEntrySize;
+  constexpr size_t kSixteenRecords = 16 * kFileEntrySize;
+  __m128i fault = _mm_setzero_si128();
+  // Each block also reads the byte after it.
+  for (; checked + kSixteenRecords + 1 <= bytes; checked += kSixteenRecords) {
+#pragma GCC unroll 13
+    for (int block = 0; block < kFileEntrySize; ++block)
+      fault = _mm_or_si128(fault, blockFaults(records + checked + 16 * block, block));
+  }
+  for (int block = 0; checked + 17 <= bytes; checked += 16, ++block)
+    fault = _mm_or_si128(fault, blockFaults(records + checked, block));
+  if (_mm_movemask_epi8(fault) != 0) return false;
+#endif
+  for (size_t k = checked / kFileEntrySize; k < count; ++k) {
+    PackedName name;
+    memcpy(name.data(), records + kFileEntrySize * k, kPackedNameSize);
+    if (storedNameFault(name) != NameFault::kNone) return false;
+  }
+  return true;
+}
+
 PackedName upperCaseName(const PackedName& name) {
   PackedName upper = name;
   for (uint8_t& b : upper)
@@ -154,16 +238,6 @@ NameKey dosNameKey(std::string_view name) {
   uint64_t kept = at == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * at);
   uint64_t head = (base & kept) | (kEvery(' ') & ~kept);
   return {reversedBytes(head), bigEndian32(name.data() + at + 1) >> 8};
-}
-
-bool hasDrive(std::string_view pathText) {
-  if (pathText.size() < 2 || pathText[1] != ':') return false;
-  char d = pathText[0];
-  return (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z') || d == '@';
-}
-
-bool isDosFolder(std::string_view pathText) {
-  return hasDrive(pathText) && pathText.back() == '\\';
 }
 
 }  // namespace vorla

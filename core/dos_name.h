@@ -40,14 +40,26 @@ enum class NameFault {
 
 // The first fault of a stored name, in the order above.
 NameFault storedNameFault(const PackedName& name);
+// Whether no name of `count` stored records (13 bytes each, one after
+// another, as in the index) has a fault: storedNameFault of every one is
+// kNone. Sixteen bytes at a time where the machine offers it: VORLA-CHEK
+// asks it of every name of a sound index.
+bool storedNamesSound(const uint8_t* records, size_t count);
 // Letters a to z made upper case, every other byte as it is.
 PackedName upperCaseName(const PackedName& name);
 // "FOO.TXT", "README": the name as DOS spells it, blanks dropped.
 std::string dosNameText(const PackedName& name);
 
-// A drive letter (or "@") and a colon at the start of a path text.
-bool hasDrive(std::string_view pathText);
-bool isDosFolder(std::string_view pathText);
+// A drive letter (or "@") and a colon at the start of a path text. Inline:
+// VORLA-CHEK asks it of every path of an index.
+inline bool hasDrive(std::string_view pathText) {
+  if (pathText.size() < 2 || pathText[1] != ':') return false;
+  char d = pathText[0];
+  return (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z') || d == '@';
+}
+inline bool isDosFolder(std::string_view pathText) {
+  return hasDrive(pathText) && pathText.back() == '\\';
+}
 
 }  // namespace vorla
 

@@ -155,6 +155,47 @@ TEST(DosNamesTest, EveryByteInEveryPlace) {
   }
 }
 
+// Records as stored, 13 bytes each: the test of many names at once must
+// say sound exactly when storedNameFault finds nothing in any of them,
+// whichever record of a run is faulty and whatever its path number's bytes
+// (a blank, a control byte or a letter there is no fault).
+TEST(DosNamesTest, ManyStoredNamesAtOnce) {
+  const std::vector<std::string> sound = {"FOO     TXT", "README     ", "ABCDEFGHZIP",
+                                          "\x80\xff!#    $~_", "ABCDEFG H  ", "A       B  "};
+  auto store = [](const std::vector<PackedName>& names, uint32_t seed) {
+    std::string bytes;
+    for (const PackedName& n : names) {
+      seed = seed * 1103515245u + 12345u;
+      bytes.append(reinterpret_cast<const char*>(n.data()), n.size());
+      const char pathBytes[] = {' ', 'a', '\0', 'z', '\x7f', 'A'};
+      bytes += pathBytes[(seed >> 16) % 6];
+      bytes += pathBytes[(seed >> 20) % 6];
+    }
+    return bytes;
+  };
+  auto soundAtOnce = [](const std::string& bytes) {
+    return storedNamesSound(reinterpret_cast<const uint8_t*>(bytes.data()),
+                            bytes.size() / kFileEntrySize);
+  };
+  uint32_t seed = 1;
+  // Runs that end in each place of the blocks of sixteen bytes.
+  for (size_t count : {0, 1, 2, 3, 4, 15, 16, 17, 18, 19, 20, 33}) {
+    std::vector<PackedName> names;
+    for (size_t k = 0; k < count; ++k) names.push_back(packedNameFrom(sound[k % sound.size()]));
+    ASSERT_TRUE(soundAtOnce(store(names, seed++))) << count;
+    // One byte of one name changed to each value, in every record of the run.
+    for (size_t k = 0; k < count; ++k)
+      for (int at = 0; at < kPackedNameSize; ++at)
+        for (int b = 0; b < 256; ++b) {
+          std::vector<PackedName> changed = names;
+          changed[k][at] = static_cast<uint8_t>(b);
+          ASSERT_EQ(storedNameFault(changed[k]) == NameFault::kNone,
+                    soundAtOnce(store(changed, seed++)))
+              << count << " " << k << " " << at << " " << b;
+        }
+  }
+}
+
 TEST(DosNamesTest, UpperCaseAndDosSpelling) {
   EXPECT_EQ(packedNameFrom("FOO\xe4    TXT"), upperCaseName(packedNameFrom("foo\xe4    tXt")));
   EXPECT_EQ("FOO.TXT", dosNameText(packedNameFrom("FOO     TXT")));
