@@ -7,6 +7,8 @@
 #include "edit/tag_imports.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -50,6 +52,68 @@ bool sameBytes(const char* a, std::string_view b) {
   return (differ | (load64(a + last) ^ load64(b.data() + last))) == 0;
 }
 
+// Bytes that packing a name treats apart from the others, or that end a
+// line's path or its padding: a name holding one is not read back as
+// itself from the text the walk compares.
+constexpr std::array<bool, 256> kApart = [] {
+  std::array<bool, 256> apart{};
+  for (unsigned char c : {'\0', '*', '.', '?', '\\'}) apart[c] = true;
+  return apart;
+}();
+
+bool plainName(const uint8_t* s) {
+  // Written out: the loop is not unrolled, and this is done a line.
+  return !(kApart[s[0]] | kApart[s[1]] | kApart[s[2]] | kApart[s[3]] | kApart[s[4]] |
+           kApart[s[5]] | kApart[s[6]] | kApart[s[7]] | kApart[s[8]] | kApart[s[9]] |
+           kApart[s[10]]);
+}
+
+uint32_t load32(const char* p) {
+  uint32_t v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// n bytes, 2 to 12, compared in two loads each, the second overlapping.
+bool sameShort(const char* a, const char* b, size_t n) {
+  if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+  if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+  return memcmp(a, b, n) == 0;
+}
+
+constexpr size_t kNameTextSize = 16;
+
+// A stored name as a file list writes it: the base and the extension
+// without their trailing blanks, a dot between. Its length, or 0 when a
+// line ending in it is read back as another name or as a mask: a name
+// with a byte apart, or no extension (the list writes no dot, a mask).
+size_t listNameText(const uint8_t* stored, char* text) {
+  uint64_t base = load64(reinterpret_cast<const char*>(stored)) ^ 0x2020202020202020ull;
+  uint32_t ext = (uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16) ^
+                 0x202020u;
+  if (ext == 0 || !plainName(stored)) return 0;
+  // The trailing blanks are the zero bytes at the end, the high ones on a
+  // little-endian machine.
+  size_t baseLength = 8 - static_cast<size_t>(std::endian::native == std::endian::little
+                                                  ? std::countl_zero(base)
+                                                  : std::countr_zero(base)) / 8;
+  size_t extLength = (32 - static_cast<size_t>(std::countl_zero(ext)) + 7) / 8;
+  memcpy(text, stored, 8);
+  text[baseLength] = '.';
+  memcpy(text + baseLength + 1, stored + 8, 3);
+  return baseLength + 1 + extLength;
+}
+
+// A stored name as a report writes it, "FOO     .TXT"; false when the
+// field is read back as another name.
+bool reportNameText(const uint8_t* stored, char* text) {
+  if (!plainName(stored)) return false;
+  memcpy(text, stored, 8);
+  text[8] = '.';
+  memcpy(text + 9, stored + 8, 3);
+  return true;
+}
+
 }  // namespace
 
 // Eight bytes at a step: a path is some twenty characters, and a line's
@@ -78,11 +142,21 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
     : records_(index),
       paths_(state.model.paths),
       label_(state.model.indexBase + state.model.indexExt) {
+  if (label_.size() <= kReportLabelWidth) {
+    char padded[kReportLabelWidth], mask[8] = {};
+    memset(padded, ' ', sizeof padded);
+    memcpy(padded, label_.data(), label_.size());
+    memset(mask, 0xFF, std::min<size_t>(label_.size(), 8));
+    labelHead_ = load64(padded);
+    labelTail_ = load32(padded + 8);
+    labelMask_ = load64(mask);
+  }
   // The path table does not change during an import.
   size_t size = 1;
   while (size < 2 * paths_.size()) size *= 2;
   slots_.assign(size, Slot{});
   lengths_.resize(paths_.size());
+  stepLengths_.assign(paths_.size(), 0);
   for (size_t n = 0; n < paths_.size(); ++n) {
     std::string_view text = pathView(paths_[n]);
     lengths_[n] = static_cast<uint8_t>(text.size());
@@ -91,11 +165,74 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
       Slot& slot = slots_[at];
       if (slot.pathNo < 0) {
         slot = {hash, static_cast<int32_t>(n)};
+        // A line's path ends at its last "\": only a text ending in one
+        // is read back whole.
+        if (!text.empty() && text.back() == '\\') stepLengths_[n] = lengths_[n];
         break;
       }
       if (slot.hash == hash && sameText(slot.pathNo, text)) break;  // the first wins
     }
   }
+}
+
+bool ImportLookup::labelsIndex(std::string_view line) const {
+  // readLabelledLine's test and label, without its other fields.
+  if (line.size() < static_cast<size_t>(kReportColonColumn) ||
+      line[kReportColonColumn - 1] != ':')
+    return false;
+  // A field of 12 holds no longer label. Most lines are told by their
+  // first eight bytes: the label with blanks, or another whose first bytes
+  // differ from the label's.
+  if (label_.size() > kReportLabelWidth) return false;
+  uint64_t head = load64(line.data());
+  if (head == labelHead_ && load32(line.data() + 8) == labelTail_) return true;
+  if (((head ^ labelHead_) & labelMask_) != 0) return false;
+  return paddingTrimmed(line.substr(0, kReportLabelWidth)) == label_;
+}
+
+size_t ImportLookup::stepLength(const uint8_t* stored, const char** text) const {
+  int32_t pathNo = signedPathNumber(pathNumberAt(stored));
+  if (pathNo < 0 || static_cast<size_t>(pathNo) >= stepLengths_.size()) return 0;
+  *text = reinterpret_cast<const char*>(paths_[static_cast<size_t>(pathNo)].bytes.data());
+  return stepLengths_[static_cast<size_t>(pathNo)];
+}
+
+bool ImportLookup::tagStep(Editor& editor, TagBatch& batch) {
+  if (!tagNameInPathAt(editor, records_, cursor_, batch)) return false;
+  titleEntry_ = cursor_++;
+  return true;
+}
+
+bool ImportLookup::tagListStep(Editor& editor, std::string_view line, TagBatch& batch) {
+  if (cursor_ >= records_.size()) return false;  // none left, or not read yet
+  const uint8_t* stored = records_.storedAt(cursor_);
+  const char* path = nullptr;
+  size_t pathLength = stepLength(stored, &path);
+  if (pathLength == 0 || line.size() <= pathLength) return false;
+  char text[kNameTextSize];
+  size_t length = listNameText(stored, text);
+  std::string_view name = line.substr(pathLength);
+  if (length == 0 || name.size() != length || !sameShort(name.data(), text, length))
+    return false;
+  if (!sameBytes(path, line.substr(0, pathLength))) return false;
+  return tagStep(editor, batch);
+}
+
+bool ImportLookup::tagReportStep(Editor& editor, std::string_view line, TagBatch& batch) {
+  if (cursor_ >= records_.size()) return false;
+  const uint8_t* stored = records_.storedAt(cursor_);
+  // The path to the end of the line, not cut by the importer's width.
+  const char* path = nullptr;
+  size_t pathLength = stepLength(stored, &path);
+  constexpr size_t kPathAt = kLabelledPathColumn - 1;
+  if (pathLength == 0 || pathLength > kReportPathWidth || line.size() != kPathAt + pathLength)
+    return false;
+  char text[kNameTextSize];
+  if (!reportNameText(stored, text) ||
+      memcmp(line.data() + kLabelledNameColumn - 1, text, kReportNameWidth) != 0)
+    return false;
+  if (!sameBytes(path, line.substr(kPathAt))) return false;
+  return tagStep(editor, batch);
 }
 
 bool ImportLookup::sameText(int32_t pathNo, std::string_view text) const {
@@ -195,11 +332,16 @@ bool tagNamed(Editor& editor, ImportLookup& lookup, const NamedFile& named, TagB
   MaskChars mask = packMaskChars(named.name);
   if (mask.wild) {
     batch.flush();
-    *failure = tagMatching(editor, lookup.records(), named.name, pathNo, &lookup.title);
+    *failure = tagMatching(editor, lookup.records(), named.name, pathNo, lookup.lookupTitle());
     return !failure->failed();
   }
-  lookup.title.assign(mask.display, sizeof mask.display);
-  return tagExactName(editor, lookup.records(), mask.packed, pathNo, batch, failure);
+  lookup.lookupTitle()->assign(mask.display, sizeof mask.display);
+  uint32_t next = 0;
+  if (!tagExactName(editor, lookup.records(), mask.packed, pathNo, batch, failure, &next))
+    return false;
+  // The walk goes on after the entry found.
+  if (next > 0) lookup.walkTo(next);
+  return true;
 }
 
 }  // namespace
@@ -249,42 +391,66 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
   // The title of the last name looked up goes on the screen whenever the
   // screen is shown, and at the end.
   auto showTitle = [&] {
-    if (!lookup.title.empty()) showMatchingTitle(screen, lookup.title);
-    lookup.title.clear();
+    if (std::string& title = lookup.title(); !title.empty()) showMatchingTitle(screen, title);
+    lookup.title().clear();
   };
-  // The lines are read a run at a time and their paths' slots touched
-  // before any is looked up: the misses of the cache overlap. A run's
-  // texts (two cache lines a path) stay within the first-level cache.
+  // A line that names the entry at the walk's cursor is tagged at once.
+  // Others are looked up, a run at a time: while the walk misses, their
+  // paths' slots are touched before any is looked up, so that the misses
+  // of the cache overlap. A run's texts (two cache lines a path) stay
+  // within the first-level cache.
   constexpr size_t kRun = 64;
   std::vector<NamedFile> named;
   std::vector<uint32_t> hashes;
   named.reserve(kRun);
   hashes.reserve(kRun);
+  bool ahead = false;
   bool stopped = false;
   Failure failure;
+  auto parse = [&](std::string_view line, NamedFile* entry) {
+    if (kind == ImportKind::kDupsReport)
+      reportEntry(lookup, line, entry);
+    else
+      fileListEntry(line, entry);
+  };
   while (!stopped && lines.nextLines(&batch)) {
     for (size_t from = 0; !stopped && from < batch.size(); from += kRun) {
+      size_t to = std::min(batch.size(), from + kRun);
       named.clear();
       hashes.clear();
-      for (size_t n = from; n < std::min(batch.size(), from + kRun); ++n) {
-        NamedFile& entry = named.emplace_back();
-        if (kind == ImportKind::kDupsReport)
-          reportEntry(lookup, batch[n], &entry);
-        else
-          fileListEntry(batch[n], &entry);
-        if (entry.kind == NamedFile::kInPath) hashes.push_back(entry.hash);
+      if (ahead) {
+        for (size_t n = from; n < to; ++n) {
+          NamedFile& entry = named.emplace_back();
+          parse(batch[n], &entry);
+          if (entry.kind == NamedFile::kInPath) hashes.push_back(entry.hash);
+        }
+        lookup.touch(hashes);
       }
-      lookup.touch(hashes);
-      for (const NamedFile& entry : named) {
-        if (!tagNamed(editor, lookup, entry, tags, &failure)) {
-          showTitle();
-          return failure;
+      size_t missed = 0;
+      for (size_t n = from; n < to; ++n) {
+        std::string_view line = batch[n];
+        bool stepped;
+        if (kind == ImportKind::kDupsReport) {
+          // A line of another index names nothing, and is no miss.
+          stepped = !lookup.labelsIndex(line) || lookup.tagReportStep(editor, line, tags);
+        } else {
+          stepped = lookup.tagListStep(editor, line, tags);
+        }
+        if (!stepped) {
+          ++missed;
+          NamedFile parsed;
+          if (!ahead) parse(line, &parsed);
+          if (!tagNamed(editor, lookup, ahead ? named[n - from] : parsed, tags, &failure)) {
+            showTitle();
+            return failure;
+          }
         }
         if (screen.pollKeyEachLine(showTitle) == kKeyEsc) {
           stopped = true;
           break;
         }
       }
+      ahead = missed > kRun / 4;
     }
   }
   showTitle();

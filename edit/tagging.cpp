@@ -224,32 +224,52 @@ void showTagProgress(Editor& editor, uint32_t entryNo) {
 
 bool IndexRecords::load(uint32_t fileCount, SystemError* err) {
   if (loaded_) return true;
-  if (!readRecords(index_, 0, fileCount, &entries_, err)) return false;
+  // One read: the records are a few hundred kilobytes at most.
+  size_t bytes = size_t{kFileEntrySize} * fileCount;
+  stored_ = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(bytes, 1));
+  size_t got = 0;
+  if (bytes > 0 && !index_.readAt(recordOffset(0), stored_.get(), bytes, &got, err)) return false;
+  count_ = static_cast<uint32_t>(got / kFileEntrySize);
   loaded_ = true;
-  sorted_ = std::is_sorted(entries_.begin(), entries_.end(),
-                           [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+  sorted_ = true;
+  if (count_ > 0) {
+    NameKey previous = nameKeyAt(0);
+    for (uint32_t n = 1; n < count_; ++n) {
+      NameKey key = nameKeyAt(n);
+      if (key < previous) {
+        sorted_ = false;
+        break;
+      }
+      previous = key;
+    }
+  }
   return true;
 }
 
 uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName& name) {
   // The key: an import looks up a name a line, each in a dozen compares.
   const NameKey key = nameKey(name);
-  auto below = [](const FileEntry& entry, const NameKey& k) { return nameKey(entry.name) < k; };
+  auto below = [&](uint32_t n) { return nameKeyAt(n) < key; };
   auto bisect = [&](uint32_t from, uint32_t to) {
-    auto found = std::lower_bound(entries_.begin() + from, entries_.begin() + to, key, below);
-    return static_cast<uint32_t>(found - entries_.begin());
+    while (from < to) {
+      uint32_t middle = from + (to - from) / 2;
+      if (below(middle))
+        from = middle + 1;
+      else
+        to = middle;
+    }
+    return from;
   };
   // In name order the answer is the same wherever the search starts; out
   // of order only the bisection of the whole range gives the same answer.
-  bool onward = sorted_ && last_ >= start && last_ < end &&
-                (last_ == start || below(entries_[last_ - 1], key));
+  bool onward = sorted_ && last_ >= start && last_ < end && (last_ == start || below(last_ - 1));
   if (!onward) return last_ = bisect(start, end);
   // A list in index order names the entry found last or one a few after
   // it (past the other paths of the name before).
   for (uint32_t n = last_; n < end && n < last_ + 8; ++n)
-    if (!below(entries_[n], key)) return last_ = n;
+    if (!below(n)) return last_ = n;
   uint32_t from = last_, step = 1;
-  while (from + step < end && below(entries_[from + step - 1], key)) {
+  while (from + step < end && below(from + step - 1)) {
     from += step;
     step *= 2;
   }
@@ -280,7 +300,7 @@ bool entriesInRange(EditorState& state, IndexRecords& records, uint32_t start, u
     *failure = Failure::of("read", state.model.indexName, err);
     return false;
   }
-  *end = std::min<uint32_t>(*end, static_cast<uint32_t>(records.entries().size()));
+  *end = std::min(*end, records.size());
   return start < *end;
 }
 
@@ -311,14 +331,10 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   Failure failure;
   if (!entriesInRange(state, records, start, &end, &failure)) return failure;
-  const std::vector<FileEntry>& entries = records.entries();
-  auto passes = [&](const FileEntry& entry) {
-    return pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter;
-  };
-
   for (uint32_t n = start; n < end; ++n) {
-    const FileEntry& entry = entries[n];
-    if (matchPackedName(mask.packed, entry.name) && passes(entry))
+    FileEntry entry = decodeFileEntry(records.storedAt(n));
+    if (matchPackedName(mask.packed, entry.name) &&
+        (pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter))
       tag(state, entry, n, TagChange::kSet);
     // The progress line is only seen when the screen is shown, which
     // looking for Esc does.
@@ -330,23 +346,50 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 }
 
 bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
-                  int32_t pathFilter, TagBatch& batch, Failure* failure) {
+                  int32_t pathFilter, TagBatch& batch, Failure* failure, uint32_t* next) {
   EditorState& state = editor.state;
   uint32_t start, end;
   groupRange(state, letterIndex(name[0]), &start, &end);
   if (!entriesInRange(state, records, start, &end, failure)) return !failure->failed();
-  const std::vector<FileEntry>& entries = records.entries();
   // In one path every entry of the name in it is tagged, since a report
   // or a file list names each of them; in any path the first only.
   const NameKey key = nameKey(name);
   for (uint32_t n = records.lowerBound(start, end, name); n < end; ++n) {
-    const FileEntry& entry = entries[n];
-    if (nameKey(entry.name) != key) break;
-    int32_t pathNo = signedPathNumber(entry.pathNumber);
+    if (records.nameKeyAt(n) != key) break;
+    int32_t pathNo = signedPathNumber(records.pathNumberAt(n));
     if (pathFilter >= 0 && pathNo != pathFilter) continue;
-    batch.set(entry.name[0], pathNo, n);
+    batch.set(name[0], pathNo, n);
+    if (next) *next = n + 1;
     if (pathFilter < 0) break;
   }
+  return true;
+}
+
+bool tagNameInPathAt(Editor& editor, const IndexRecords& records, uint32_t entryNo,
+                     TagBatch& batch) {
+  if (!records.sorted() || entryNo >= records.size()) return false;
+  const uint8_t* stored = records.storedAt(entryNo);
+  uint32_t start, end;
+  groupRange(editor.state, letterIndex(stored[0]), &start, &end);
+  end = std::min(end, records.size());
+  if (entryNo < start || entryNo >= end) return false;
+  // In order, the search of the group finds the first of the name, and
+  // the entries of the name follow one another from there.
+  auto sameName = [stored](const uint8_t* other) {
+    // Bytes 0 to 7 and 3 to 10: equal names need no byte swap.
+    uint64_t a[2], b[2];
+    memcpy(&a[0], stored, 8);
+    memcpy(&a[1], stored + 3, 8);
+    memcpy(&b[0], other, 8);
+    memcpy(&b[1], other + 3, 8);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+  };
+  const uint16_t pathNumber = pathNumberAt(stored);
+  uint32_t n = entryNo;
+  while (n > start && sameName(records.storedAt(n - 1))) --n;
+  for (; n < end && sameName(records.storedAt(n)); ++n)
+    if (records.pathNumberAt(n) == pathNumber)
+      batch.set(stored[0], signedPathNumber(pathNumber), n);
   return true;
 }
 

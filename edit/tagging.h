@@ -5,6 +5,8 @@
 #ifndef VORLA_EDIT_TAGGING_H_
 #define VORLA_EDIT_TAGGING_H_
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +25,26 @@ void showTagProgress(Editor& editor, uint32_t entryNo);
 // The records of the open index, read in one pass the first time a lookup
 // needs them and kept for the rest of one tag operation: an import looks
 // up thousands of names, and a read per step of a bisection costs a system
-// call each. A count beyond the end of the file ends the records early.
+// call each. They are kept as stored, 13 bytes each, and read in place: a
+// lookup reads a few of them, and decoding them all would cost more than
+// the read. A count beyond the end of the file ends the records early.
 class IndexRecords {
  public:
   explicit IndexRecords(File& index) : index_(index) {}
   // False when the index cannot be read (*err says why).
   bool load(uint32_t fileCount, SystemError* err);
-  const std::vector<FileEntry>& entries() const { return entries_; }
+  // The records read, fewer than the count when the file ends early.
+  uint32_t size() const { return count_; }
+  const uint8_t* storedAt(uint32_t n) const { return stored_.get() + size_t{kFileEntrySize} * n; }
+  NameKey nameKeyAt(uint32_t n) const { return vorla::nameKeyAt(storedAt(n)); }
+  uint16_t pathNumberAt(uint32_t n) const { return vorla::pathNumberAt(storedAt(n)); }
+  PackedName nameAt(uint32_t n) const {
+    PackedName name;
+    memcpy(name.data(), storedAt(n), kPackedNameSize);
+    return name;
+  }
+  // In name order; a damaged index may not be.
+  bool sorted() const { return sorted_; }
   // The first of entries start..end-1 whose name is not below `name`, as a
   // bisection of that range finds it. Names asked for in index order (a
   // report, a sorted list) are found by galloping on from the last one.
@@ -38,9 +53,10 @@ class IndexRecords {
  private:
   File& index_;
   bool loaded_ = false;
-  bool sorted_ = false;  // in name order; a damaged index may not be
-  uint32_t last_ = 0;    // where the last lowerBound ended
-  std::vector<FileEntry> entries_;
+  bool sorted_ = false;
+  uint32_t last_ = 0;  // where the last lowerBound ended
+  uint32_t count_ = 0;
+  std::unique_ptr<uint8_t[]> stored_;
 };
 
 // Tags the entries of the open index that match the filespec and lie in
@@ -57,9 +73,17 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 // tagMatching's lookup of a name without wildcards, its title left to
 // the caller and its tags set through `batch`; false when the index cannot
 // be read (*failure says why). No string is made on the way: an import
-// looks up a name a line.
+// looks up a name a line. *next, when given, becomes the entry after the
+// last one of the name it found in the path (untouched when none).
 bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
-                  int32_t pathFilter, TagBatch& batch, Failure* failure);
+                  int32_t pathFilter, TagBatch& batch, Failure* failure,
+                  uint32_t* next = nullptr);
+// What tagExactName does for the name and path of loaded entry entryNo,
+// found there without a search: every entry of that name in that path.
+// False, with nothing tagged, where a search might not find that entry:
+// records out of name order, or the entry outside its letter group.
+bool tagNameInPathAt(Editor& editor, const IndexRecords& records, uint32_t entryNo,
+                     TagBatch& batch);
 // The title row of tagMatching.
 void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
