@@ -68,50 +68,63 @@ bool plainName(const uint8_t* s) {
            kApart[s[10]]);
 }
 
-uint32_t load32(const char* p) {
+uint32_t load32(const void* p) {
   uint32_t v;
   memcpy(&v, p, sizeof v);
   return v;
 }
 
-// n bytes, 2 to 12, compared in two loads each, the second overlapping.
-bool sameShort(const char* a, const char* b, size_t n) {
-  if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
-  if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
-  return memcmp(a, b, n) == 0;
+uint16_t load16(const void* p) {
+  uint16_t v;
+  memcpy(&v, p, sizeof v);
+  return v;
 }
 
-constexpr size_t kNameTextSize = 16;
+// n bytes, up to 8, compared in two loads each, the second overlapping.
+// Both sides are read where they lie: a text put together in a buffer
+// just before is read back slowly (its bytes were stored one by one).
+bool sameSmall(const void* a, const void* b, size_t n) {
+  const uint8_t* x = static_cast<const uint8_t*>(a);
+  const uint8_t* y = static_cast<const uint8_t*>(b);
+  if (n >= 4) return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
+  if (n >= 2) return load16(x) == load16(y) && x[n - 1] == y[n - 1];
+  return n == 0 || x[0] == y[0];
+}
 
-// A stored name as a file list writes it: the base and the extension
-// without their trailing blanks, a dot between. Its length, or 0 when a
-// line ending in it is read back as another name or as a mask: a name
-// with a byte apart, or no extension (the list writes no dot, a mask).
-size_t listNameText(const uint8_t* stored, char* text) {
+// A hint to bring the cache line of p in; nothing where the compiler has
+// no word for it.
+void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
+// Whether `text` is a stored name as a file list writes it: the base and
+// the extension without their trailing blanks, a dot between. Never for a
+// name that a line ending in it is read back as another name or as a
+// mask: a name with a byte apart, or no extension (the list writes no dot).
+bool isListName(std::string_view text, const uint8_t* stored) {
   uint64_t base = load64(reinterpret_cast<const char*>(stored)) ^ 0x2020202020202020ull;
   uint32_t ext = (uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16) ^
                  0x202020u;
-  if (ext == 0 || !plainName(stored)) return 0;
   // The trailing blanks are the zero bytes at the end, the high ones on a
   // little-endian machine.
   size_t baseLength = 8 - static_cast<size_t>(std::endian::native == std::endian::little
                                                   ? std::countl_zero(base)
                                                   : std::countr_zero(base)) / 8;
   size_t extLength = (32 - static_cast<size_t>(std::countl_zero(ext)) + 7) / 8;
-  memcpy(text, stored, 8);
-  text[baseLength] = '.';
-  memcpy(text + baseLength + 1, stored + 8, 3);
-  return baseLength + 1 + extLength;
+  return ext != 0 && text.size() == baseLength + 1 + extLength && text[baseLength] == '.' &&
+         sameSmall(text.data(), stored, baseLength) &&
+         sameSmall(text.data() + baseLength + 1, stored + 8, extLength) && plainName(stored);
 }
 
-// A stored name as a report writes it, "FOO     .TXT"; false when the
-// field is read back as another name.
-bool reportNameText(const uint8_t* stored, char* text) {
-  if (!plainName(stored)) return false;
-  memcpy(text, stored, 8);
-  text[8] = '.';
-  memcpy(text + 9, stored + 8, 3);
-  return true;
+// Whether the 12 bytes at `text` are a stored name as a report writes it,
+// "FOO     .TXT", and read back as that name.
+bool isReportName(const char* text, const uint8_t* stored) {
+  return load64(text) == load64(reinterpret_cast<const char*>(stored)) && text[8] == '.' &&
+         sameSmall(text + 9, stored + 8, 3) && plainName(stored);
 }
 
 }  // namespace
@@ -139,7 +152,8 @@ uint32_t ImportLookup::hashOf(std::string_view path) {
 }
 
 ImportLookup::ImportLookup(const EditorState& state, File& index)
-    : records_(index),
+    : state_(state),
+      records_(index),
       paths_(state.model.paths),
       label_(state.model.indexBase + state.model.indexExt) {
   if (label_.size() <= kReportLabelWidth) {
@@ -154,18 +168,32 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   // The path table does not change during an import.
   size_t size = 1;
   while (size < 2 * paths_.size()) size *= 2;
+  const size_t mask = size - 1;
   slots_.assign(size, Slot{});
   lengths_.resize(paths_.size());
   stepLengths_.assign(paths_.size(), 0);
-  for (size_t n = 0; n < paths_.size(); ++n) {
+  // Each path's hash is worked out some paths before it goes in, and its
+  // slot asked for then: the slots are too many for the cache, and a path
+  // would wait for its slot otherwise.
+  constexpr size_t kAhead = 16;
+  uint32_t hashes[kAhead];
+  auto hashAhead = [&](size_t n) {
     std::string_view text = pathView(paths_[n]);
     lengths_[n] = static_cast<uint8_t>(text.size());
     uint32_t hash = hashOf(text);
-    for (size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+    hashes[n % kAhead] = hash;
+    prefetch(&slots_[hash & mask]);
+  };
+  for (size_t n = 0; n < std::min(kAhead, paths_.size()); ++n) hashAhead(n);
+  for (size_t n = 0; n < paths_.size(); ++n) {
+    uint32_t hash = hashes[n % kAhead];
+    if (n + kAhead < paths_.size()) hashAhead(n + kAhead);
+    std::string_view text(reinterpret_cast<const char*>(paths_[n].bytes.data()), lengths_[n]);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.pathNo < 0) {
         slot = {hash, static_cast<int32_t>(n)};
-        // A line's path ends at its last "\": only a text ending in one
+        // A line's path ends at its last "\\": only a text ending in one
         // is read back whole.
         if (!text.empty() && text.back() == '\\') stepLengths_[n] = lengths_[n];
         break;
@@ -197,28 +225,47 @@ size_t ImportLookup::stepLength(const uint8_t* stored, const char** text) const 
   return stepLengths_[static_cast<size_t>(pathNo)];
 }
 
-bool ImportLookup::tagStep(Editor& editor, TagBatch& batch) {
-  if (!tagNameInPathAt(editor, records_, cursor_, batch)) return false;
+bool ImportLookup::tagStep(TagBatch& batch) {
+  if (!rangesKnown_) {
+    // The records are read by now: the cursor is on one.
+    for (int g = 0; g < kGroupCount; ++g) {
+      groupRange(state_, g, &groupStart_[g], &groupEnd_[g]);
+      groupEnd_[g] = std::min(groupEnd_[g], records_.size());
+    }
+    rangesKnown_ = true;
+  }
+  const int group = letterIndex(records_.storedAt(cursor_)[0]);
+  if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], cursor_,
+                       cursor_ == runEnd_, batch, &runEnd_))
+    return false;
   titleEntry_ = cursor_++;
+  // The path of an entry some lines on is asked for now: in name order the
+  // paths are scattered over a table of up to 2 MiB, and a line waits for
+  // its path's text otherwise.
+  constexpr uint32_t kAhead = 16;
+  if (uint32_t ahead = cursor_ + kAhead; ahead < records_.size()) {
+    int32_t pathNo = signedPathNumber(records_.pathNumberAt(ahead));
+    if (pathNo >= 0 && static_cast<size_t>(pathNo) < paths_.size()) {
+      const uint8_t* text = paths_[static_cast<size_t>(pathNo)].bytes.data();
+      prefetch(text);
+      prefetch(text + std::max<size_t>(lengths_[static_cast<size_t>(pathNo)], 1) - 1);
+    }
+  }
   return true;
 }
 
-bool ImportLookup::tagListStep(Editor& editor, std::string_view line, TagBatch& batch) {
+bool ImportLookup::tagListStep(std::string_view line, TagBatch& batch) {
   if (cursor_ >= records_.size()) return false;  // none left, or not read yet
   const uint8_t* stored = records_.storedAt(cursor_);
   const char* path = nullptr;
   size_t pathLength = stepLength(stored, &path);
   if (pathLength == 0 || line.size() <= pathLength) return false;
-  char text[kNameTextSize];
-  size_t length = listNameText(stored, text);
-  std::string_view name = line.substr(pathLength);
-  if (length == 0 || name.size() != length || !sameShort(name.data(), text, length))
-    return false;
+  if (!isListName(line.substr(pathLength), stored)) return false;
   if (!sameBytes(path, line.substr(0, pathLength))) return false;
-  return tagStep(editor, batch);
+  return tagStep(batch);
 }
 
-bool ImportLookup::tagReportStep(Editor& editor, std::string_view line, TagBatch& batch) {
+bool ImportLookup::tagReportStep(std::string_view line, TagBatch& batch) {
   if (cursor_ >= records_.size()) return false;
   const uint8_t* stored = records_.storedAt(cursor_);
   // The path to the end of the line, not cut by the importer's width.
@@ -227,12 +274,9 @@ bool ImportLookup::tagReportStep(Editor& editor, std::string_view line, TagBatch
   constexpr size_t kPathAt = kLabelledPathColumn - 1;
   if (pathLength == 0 || pathLength > kReportPathWidth || line.size() != kPathAt + pathLength)
     return false;
-  char text[kNameTextSize];
-  if (!reportNameText(stored, text) ||
-      memcmp(line.data() + kLabelledNameColumn - 1, text, kReportNameWidth) != 0)
-    return false;
+  if (!isReportName(line.data() + kLabelledNameColumn - 1, stored)) return false;
   if (!sameBytes(path, line.substr(kPathAt))) return false;
-  return tagStep(editor, batch);
+  return tagStep(batch);
 }
 
 bool ImportLookup::sameText(int32_t pathNo, std::string_view text) const {
@@ -432,9 +476,9 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
         bool stepped;
         if (kind == ImportKind::kDupsReport) {
           // A line of another index names nothing, and is no miss.
-          stepped = !lookup.labelsIndex(line) || lookup.tagReportStep(editor, line, tags);
+          stepped = !lookup.labelsIndex(line) || lookup.tagReportStep(line, tags);
         } else {
-          stepped = lookup.tagListStep(editor, line, tags);
+          stepped = lookup.tagListStep(line, tags);
         }
         if (!stepped) {
           ++missed;

@@ -3,6 +3,7 @@
 #ifndef VORLA_EDIT_TAG_IMPORTS_H_
 #define VORLA_EDIT_TAG_IMPORTS_H_
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +36,8 @@ class ImportLookup {
   // tags for the line, and moves the cursor on, when the line names that
   // entry exactly as a file list (or a labelled report line) writes it, in
   // the first path of its text; else it does nothing and returns false.
-  bool tagListStep(Editor& editor, std::string_view line, TagBatch& batch);
-  bool tagReportStep(Editor& editor, std::string_view line, TagBatch& batch);
+  bool tagListStep(std::string_view line, TagBatch& batch);
+  bool tagReportStep(std::string_view line, TagBatch& batch);
   // Where a lookup left the walk: at the entry after the one it found.
   void walkTo(uint32_t entryNo) { cursor_ = entryNo; }
   // Where a lookup puts its mask for the screen; it replaces the walk's.
@@ -57,8 +58,9 @@ class ImportLookup {
   // match it (*text its bytes), else 0.
   size_t stepLength(const uint8_t* stored, const char** text) const;
   // Tags as tagNamed would for the entry at the cursor and moves on.
-  bool tagStep(Editor& editor, TagBatch& batch);
+  bool tagStep(TagBatch& batch);
 
+  const EditorState& state_;
   IndexRecords records_;
   const std::vector<PathEntry>& paths_;
   // Eight bytes a slot, so that the table stays in the cache beside the
@@ -82,6 +84,11 @@ class ImportLookup {
   // first path of its text, ending in "\"), else 0.
   std::vector<uint8_t> stepLengths_;
   uint32_t cursor_ = 0;
+  uint32_t runEnd_ = 0;  // where the walk's last name ended
+  // Each letter group's entries as groupRange gives them, cut to the
+  // records read; worked out at the walk's first step.
+  bool rangesKnown_ = false;
+  std::array<uint32_t, kGroupCount> groupStart_{}, groupEnd_{};
   std::string title_;
   int64_t titleEntry_ = -1;  // the walk's last entry, its title not yet made
 };

@@ -66,14 +66,6 @@ Failure readFailure(const Editor& editor, const RecordReader& reader) {
   return Failure::of("read", editor.state.model.indexName, reader.error());
 }
 
-// The entries of letter group g of the edited index, kept inside 0..count.
-void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end) {
-  const LetterBounds& column = state.model.bounds;
-  int64_t count = state.model.fileCount;
-  *start = static_cast<uint32_t>(std::clamp<int64_t>(column[g], 0, count));
-  *end = static_cast<uint32_t>(std::clamp<int64_t>(column[g + 1], 0, count));
-}
-
 // Item 1: every member of a group of equal names but the first; with
 // tagFirst the first too; with close match every member but the last.
 Failure tagDuplicates(Editor& editor, File& index) {
@@ -215,6 +207,13 @@ Failure tagByPathNumber(Editor& editor, File& index) {
 
 }  // namespace
 
+void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end) {
+  const LetterBounds& column = state.model.bounds;
+  int64_t count = state.model.fileCount;
+  *start = static_cast<uint32_t>(std::clamp<int64_t>(column[g], 0, count));
+  *end = static_cast<uint32_t>(std::clamp<int64_t>(column[g + 1], 0, count));
+}
+
 void showTagProgress(Editor& editor, uint32_t entryNo) {
   editor.screen.printAt(
       kProgressRow, 1,
@@ -231,22 +230,28 @@ bool IndexRecords::load(uint32_t fileCount, SystemError* err) {
   if (bytes > 0 && !index_.readAt(recordOffset(0), stored_.get(), bytes, &got, err)) return false;
   count_ = static_cast<uint32_t>(got / kFileEntrySize);
   loaded_ = true;
-  sorted_ = true;
-  if (count_ > 0) {
-    NameKey previous = nameKeyAt(0);
-    for (uint32_t n = 1; n < count_; ++n) {
-      NameKey key = nameKeyAt(n);
-      if (key < previous) {
-        sorted_ = false;
-        break;
-      }
-      previous = key;
-    }
-  }
   return true;
 }
 
-uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName& name) {
+bool IndexRecords::checkOrder(int group, uint32_t start, uint32_t end) {
+  // Without a branch a record: names that share their first eight bytes
+  // come and go with no pattern, and a branch on them would be guessed
+  // wrong every few records.
+  bool below = false;
+  if (start < end) {
+    NameKey previous = nameKeyAt(start);
+    for (uint32_t n = start + 1; n < end; ++n) {
+      NameKey key = nameKeyAt(n);
+      below |= (key.head < previous.head) | ((key.head == previous.head) & (key.tail < previous.tail));
+      previous = key;
+    }
+  }
+  groupSorted_[static_cast<size_t>(group)] = below ? 0 : 1;
+  return !below;
+}
+
+uint32_t IndexRecords::lowerBound(int group, uint32_t start, uint32_t end,
+                                  const PackedName& name) {
   // The key: an import looks up a name a line, each in a dozen compares.
   const NameKey key = nameKey(name);
   auto below = [&](uint32_t n) { return nameKeyAt(n) < key; };
@@ -262,7 +267,8 @@ uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName
   };
   // In name order the answer is the same wherever the search starts; out
   // of order only the bisection of the whole range gives the same answer.
-  bool onward = sorted_ && last_ >= start && last_ < end && (last_ == start || below(last_ - 1));
+  bool onward = last_ >= start && last_ < end && sortedIn(group, start, end) &&
+                (last_ == start || below(last_ - 1));
   if (!onward) return last_ = bisect(start, end);
   // A list in index order names the entry found last or one a few after
   // it (past the other paths of the name before).
@@ -348,13 +354,14 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
                   int32_t pathFilter, TagBatch& batch, Failure* failure, uint32_t* next) {
   EditorState& state = editor.state;
+  const int group = letterIndex(name[0]);
   uint32_t start, end;
-  groupRange(state, letterIndex(name[0]), &start, &end);
+  groupRange(state, group, &start, &end);
   if (!entriesInRange(state, records, start, &end, failure)) return !failure->failed();
   // In one path every entry of the name in it is tagged, since a report
   // or a file list names each of them; in any path the first only.
   const NameKey key = nameKey(name);
-  for (uint32_t n = records.lowerBound(start, end, name); n < end; ++n) {
+  for (uint32_t n = records.lowerBound(group, start, end, name); n < end; ++n) {
     if (records.nameKeyAt(n) != key) break;
     int32_t pathNo = signedPathNumber(records.pathNumberAt(n));
     if (pathFilter >= 0 && pathNo != pathFilter) continue;
@@ -362,34 +369,6 @@ bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
     if (next) *next = n + 1;
     if (pathFilter < 0) break;
   }
-  return true;
-}
-
-bool tagNameInPathAt(Editor& editor, const IndexRecords& records, uint32_t entryNo,
-                     TagBatch& batch) {
-  if (!records.sorted() || entryNo >= records.size()) return false;
-  const uint8_t* stored = records.storedAt(entryNo);
-  uint32_t start, end;
-  groupRange(editor.state, letterIndex(stored[0]), &start, &end);
-  end = std::min(end, records.size());
-  if (entryNo < start || entryNo >= end) return false;
-  // In order, the search of the group finds the first of the name, and
-  // the entries of the name follow one another from there.
-  auto sameName = [stored](const uint8_t* other) {
-    // Bytes 0 to 7 and 3 to 10: equal names need no byte swap.
-    uint64_t a[2], b[2];
-    memcpy(&a[0], stored, 8);
-    memcpy(&a[1], stored + 3, 8);
-    memcpy(&b[0], other, 8);
-    memcpy(&b[1], other + 3, 8);
-    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
-  };
-  const uint16_t pathNumber = pathNumberAt(stored);
-  uint32_t n = entryNo;
-  while (n > start && sameName(records.storedAt(n - 1))) --n;
-  for (; n < end && sameName(records.storedAt(n)); ++n)
-    if (records.pathNumberAt(n) == pathNumber)
-      batch.set(stored[0], signedPathNumber(pathNumber), n);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #ifndef VORLA_EDIT_TAGGING_H_
 #define VORLA_EDIT_TAGGING_H_
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ void showTagProgress(Editor& editor, uint32_t entryNo);
 // the read. A count beyond the end of the file ends the records early.
 class IndexRecords {
  public:
-  explicit IndexRecords(File& index) : index_(index) {}
+  explicit IndexRecords(File& index) : index_(index) { groupSorted_.fill(-1); }
   // False when the index cannot be read (*err says why).
   bool load(uint32_t fileCount, SystemError* err);
   // The records read, fewer than the count when the file ends early.
@@ -43,17 +44,24 @@ class IndexRecords {
     memcpy(name.data(), storedAt(n), kPackedNameSize);
     return name;
   }
-  // In name order; a damaged index may not be.
-  bool sorted() const { return sorted_; }
-  // The first of entries start..end-1 whose name is not below `name`, as a
-  // bisection of that range finds it. Names asked for in index order (a
-  // report, a sorted list) are found by galloping on from the last one.
-  uint32_t lowerBound(uint32_t start, uint32_t end, const PackedName& name);
+  // Whether the entries start..end-1 of a letter group, the range its
+  // bounds give, are in name order (a damaged index may not be): looked at
+  // once a group, when first asked, while they are about to be read.
+  bool sortedIn(int group, uint32_t start, uint32_t end) {
+    int8_t known = groupSorted_[static_cast<size_t>(group)];
+    return known >= 0 ? known > 0 : checkOrder(group, start, end);
+  }
+  // The first of entries start..end-1 of the group whose name is not below
+  // `name`, as a bisection of that range finds it. Names asked for in index
+  // order (a report, a sorted list) are found by galloping on from the last.
+  uint32_t lowerBound(int group, uint32_t start, uint32_t end, const PackedName& name);
 
  private:
+  bool checkOrder(int group, uint32_t start, uint32_t end);
+
   File& index_;
   bool loaded_ = false;
-  bool sorted_ = false;
+  std::array<int8_t, kGroupCount> groupSorted_;  // -1: not yet known
   uint32_t last_ = 0;  // where the last lowerBound ended
   uint32_t count_ = 0;
   std::unique_ptr<uint8_t[]> stored_;
@@ -78,12 +86,48 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
                   int32_t pathFilter, TagBatch& batch, Failure* failure,
                   uint32_t* next = nullptr);
+// The entries of letter group g of the edited index, kept inside 0..count.
+void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end);
+
+// Whether two stored records hold the same name.
+inline bool sameStoredName(const uint8_t* a, const uint8_t* b) {
+  // Bytes 0 to 7 and 3 to 10: equal names need no byte swap.
+  uint64_t a0, a1, b0, b1;
+  memcpy(&a0, a, 8);
+  memcpy(&a1, a + 3, 8);
+  memcpy(&b0, b, 8);
+  memcpy(&b1, b + 3, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // What tagExactName does for the name and path of loaded entry entryNo,
 // found there without a search: every entry of that name in that path.
-// False, with nothing tagged, where a search might not find that entry:
-// records out of name order, or the entry outside its letter group.
-bool tagNameInPathAt(Editor& editor, const IndexRecords& records, uint32_t entryNo,
-                     TagBatch& batch);
+// start..end-1 is the range groupRange gives for the entry's group, cut
+// to the records read. False, with nothing tagged, where a search might
+// not find that entry: the group out of name order, or the entry outside
+// it. With firstOfName the caller knows that the entry before holds
+// another name. *runEnd becomes the entry after the last of the name.
+// Inline: an import does this a line.
+inline bool tagNameInPathAt(IndexRecords& records, int group, uint32_t start, uint32_t end,
+                            uint32_t entryNo, bool firstOfName, TagBatch& batch,
+                            uint32_t* runEnd) {
+  if (entryNo < start || entryNo >= end || !records.sortedIn(group, start, end)) return false;
+  // In order, the search of the group finds the first of the name, and
+  // the entries of the name follow one another from there.
+  const uint8_t* stored = records.storedAt(entryNo);
+  const uint16_t pathNumber = pathNumberAt(stored);
+  const int32_t pathNo = signedPathNumber(pathNumber);
+  uint32_t n = entryNo;
+  if (!firstOfName)
+    while (n > start && sameStoredName(records.storedAt(n - 1), stored)) --n;
+  for (; n < entryNo; ++n)
+    if (records.pathNumberAt(n) == pathNumber) batch.set(stored[0], pathNo, n);
+  batch.set(stored[0], pathNo, entryNo);
+  for (n = entryNo + 1; n < end && sameStoredName(records.storedAt(n), stored); ++n)
+    if (records.pathNumberAt(n) == pathNumber) batch.set(stored[0], pathNo, n);
+  *runEnd = n;
+  return true;
+}
 // The title row of tagMatching.
 void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);
