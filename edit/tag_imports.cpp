@@ -246,11 +246,15 @@ bool ImportLookup::tagStep(TagBatch& batch) {
   if (uint32_t ahead = cursor_ + kAhead; ahead < records_.size()) {
     int32_t pathNo = signedPathNumber(records_.pathNumberAt(ahead));
     if (pathNo >= 0 && static_cast<size_t>(pathNo) < paths_.size()) {
+      // A text of up to 32 characters, on one or two cache lines.
       const uint8_t* text = paths_[static_cast<size_t>(pathNo)].bytes.data();
       prefetch(text);
-      prefetch(text + std::max<size_t>(lengths_[static_cast<size_t>(pathNo)], 1) - 1);
+      prefetch(text + 31);
     }
   }
+  // And the records a few cache lines on: they were read at the start,
+  // and the paths and lines since have pushed them out of the cache.
+  if (cursor_ + 64 < records_.size()) prefetch(records_.storedAt(cursor_ + 64));
   return true;
 }
 
