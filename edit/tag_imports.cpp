@@ -43,7 +43,7 @@ void forEachWord(std::string_view text, Word&& word) {
   word(load64(text.data() + text.size() - 8));
 }
 
-bool sameBytes(const char* a, std::string_view b) {
+[[gnu::always_inline]] inline bool sameBytes(const char* a, std::string_view b) {
   if (b.size() < 8) return b.empty() || memcmp(a, b.data(), b.size()) == 0;
   uint64_t differ = 0;
   size_t at = 0;
@@ -61,7 +61,7 @@ constexpr std::array<bool, 256> kApart = [] {
   return apart;
 }();
 
-bool plainName(const uint8_t* s) {
+[[gnu::always_inline]] inline bool plainName(const uint8_t* s) {
   // Written out: the loop is not unrolled, and this is done a line.
   return !(kApart[s[0]] | kApart[s[1]] | kApart[s[2]] | kApart[s[3]] | kApart[s[4]] |
            kApart[s[5]] | kApart[s[6]] | kApart[s[7]] | kApart[s[8]] | kApart[s[9]] |
@@ -83,7 +83,7 @@ uint16_t load16(const void* p) {
 // n bytes, up to 8, compared in two loads each, the second overlapping.
 // Both sides are read where they lie: a text put together in a buffer
 // just before is read back slowly (its bytes were stored one by one).
-bool sameSmall(const void* a, const void* b, size_t n) {
+[[gnu::always_inline]] inline bool sameSmall(const void* a, const void* b, size_t n) {
   const uint8_t* x = static_cast<const uint8_t*>(a);
   const uint8_t* y = static_cast<const uint8_t*>(b);
   if (n >= 4) return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
@@ -105,7 +105,7 @@ void prefetch(const void* p) {
 // the extension without their trailing blanks, a dot between. Never for a
 // name that a line ending in it is read back as another name or as a
 // mask: a name with a byte apart, or no extension (the list writes no dot).
-bool isListName(std::string_view text, const uint8_t* stored) {
+[[gnu::always_inline]] inline bool isListName(std::string_view text, const uint8_t* stored) {
   uint64_t base = load64(reinterpret_cast<const char*>(stored)) ^ 0x2020202020202020ull;
   uint32_t ext = (uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16) ^
                  0x202020u;
@@ -122,7 +122,7 @@ bool isListName(std::string_view text, const uint8_t* stored) {
 
 // Whether the 12 bytes at `text` are a stored name as a report writes it,
 // "FOO     .TXT", and read back as that name.
-bool isReportName(const char* text, const uint8_t* stored) {
+[[gnu::always_inline]] inline bool isReportName(const char* text, const uint8_t* stored) {
   return load64(text) == load64(reinterpret_cast<const char*>(stored)) && text[8] == '.' &&
          sameSmall(text + 9, stored + 8, 3) && plainName(stored);
 }
@@ -171,16 +171,18 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   const size_t mask = size - 1;
   slots_.assign(size, Slot{});
   lengths_.resize(paths_.size());
-  stepLengths_.assign(paths_.size(), 0);
+  // By the stored path number: a negative one, or one beyond the table,
+  // has no path to match.
+  stepLengths_.assign(size_t{UINT16_MAX} + 1, 0);
   // Each path's hash is worked out some paths before it goes in, and its
   // slot asked for then: the slots are too many for the cache, and a path
   // would wait for its slot otherwise.
   constexpr size_t kAhead = 16;
   uint32_t hashes[kAhead];
   auto hashAhead = [&](size_t n) {
-    std::string_view text = pathView(paths_[n]);
-    lengths_[n] = static_cast<uint8_t>(text.size());
-    uint32_t hash = hashOf(text);
+    size_t length = pathTextLength(paths_[n]);
+    lengths_[n] = static_cast<uint8_t>(length);
+    uint32_t hash = hashOf({reinterpret_cast<const char*>(paths_[n].bytes.data()), length});
     hashes[n % kAhead] = hash;
     prefetch(&slots_[hash & mask]);
   };
@@ -195,7 +197,8 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
         slot = {hash, static_cast<int32_t>(n)};
         // A line's path ends at its last "\\": only a text ending in one
         // is read back whole.
-        if (!text.empty() && text.back() == '\\') stepLengths_[n] = lengths_[n];
+        if (!text.empty() && text.back() == '\\' && n < size_t{kMaxPathCount})
+          stepLengths_[n] = lengths_[n];
         break;
       }
       if (slot.hash == hash && sameText(slot.pathNo, text)) break;  // the first wins
@@ -218,14 +221,7 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
   return paddingTrimmed(line.substr(0, kReportLabelWidth)) == label_;
 }
 
-size_t ImportLookup::stepLength(const uint8_t* stored, const char** text) const {
-  int32_t pathNo = signedPathNumber(pathNumberAt(stored));
-  if (pathNo < 0 || static_cast<size_t>(pathNo) >= stepLengths_.size()) return 0;
-  *text = reinterpret_cast<const char*>(paths_[static_cast<size_t>(pathNo)].bytes.data());
-  return stepLengths_[static_cast<size_t>(pathNo)];
-}
-
-bool ImportLookup::tagStep(TagBatch& batch) {
+[[gnu::always_inline]] inline bool ImportLookup::tagStep(TagBatch& batch) {
   if (!rangesKnown_) {
     // The records are read by now: the cursor is on one.
     for (int g = 0; g < kGroupCount; ++g) {
@@ -244,10 +240,11 @@ bool ImportLookup::tagStep(TagBatch& batch) {
   // its path's text otherwise.
   constexpr uint32_t kAhead = 16;
   if (uint32_t ahead = cursor_ + kAhead; ahead < records_.size()) {
-    int32_t pathNo = signedPathNumber(records_.pathNumberAt(ahead));
-    if (pathNo >= 0 && static_cast<size_t>(pathNo) < paths_.size()) {
-      // A text of up to 32 characters, on one or two cache lines.
-      const uint8_t* text = paths_[static_cast<size_t>(pathNo)].bytes.data();
+    // Its length is read now too, and a text of up to 32 characters is on
+    // one or two cache lines.
+    uint16_t pathNumber = records_.pathNumberAt(ahead);
+    if (stepLengths_[pathNumber] != 0) {
+      const uint8_t* text = paths_[pathNumber].bytes.data();
       prefetch(text);
       prefetch(text + 31);
     }
@@ -261,9 +258,10 @@ bool ImportLookup::tagStep(TagBatch& batch) {
 bool ImportLookup::tagListStep(std::string_view line, TagBatch& batch) {
   if (cursor_ >= records_.size()) return false;  // none left, or not read yet
   const uint8_t* stored = records_.storedAt(cursor_);
-  const char* path = nullptr;
-  size_t pathLength = stepLength(stored, &path);
+  const uint16_t pathNumber = pathNumberAt(stored);
+  const size_t pathLength = stepLengths_[pathNumber];
   if (pathLength == 0 || line.size() <= pathLength) return false;
+  const char* path = reinterpret_cast<const char*>(paths_[pathNumber].bytes.data());
   if (!isListName(line.substr(pathLength), stored)) return false;
   if (!sameBytes(path, line.substr(0, pathLength))) return false;
   return tagStep(batch);
@@ -273,11 +271,12 @@ bool ImportLookup::tagReportStep(std::string_view line, TagBatch& batch) {
   if (cursor_ >= records_.size()) return false;
   const uint8_t* stored = records_.storedAt(cursor_);
   // The path to the end of the line, not cut by the importer's width.
-  const char* path = nullptr;
-  size_t pathLength = stepLength(stored, &path);
+  const uint16_t pathNumber = pathNumberAt(stored);
+  const size_t pathLength = stepLengths_[pathNumber];
   constexpr size_t kPathAt = kLabelledPathColumn - 1;
   if (pathLength == 0 || pathLength > kReportPathWidth || line.size() != kPathAt + pathLength)
     return false;
+  const char* path = reinterpret_cast<const char*>(paths_[pathNumber].bytes.data());
   if (!isReportName(line.data() + kLabelledNameColumn - 1, stored)) return false;
   if (!sameBytes(path, line.substr(kPathAt))) return false;
   return tagStep(batch);

@@ -54,9 +54,6 @@ class ImportLookup {
   }
 
  private:
-  // The length of the path text of the stored entry where the walk may
-  // match it (*text its bytes), else 0.
-  size_t stepLength(const uint8_t* stored, const char** text) const;
   // Tags as tagNamed would for the entry at the cursor and moves on.
   bool tagStep(TagBatch& batch);
 
@@ -80,8 +77,8 @@ class ImportLookup {
   // the bytes of the first word that the label fills.
   uint64_t labelHead_ = 0, labelMask_ = 0;
   uint32_t labelTail_ = 0;
-  // For each path, its text's length where the walk may match it (the
-  // first path of its text, ending in "\"), else 0.
+  // By stored path number, the length of the path's text where the walk
+  // may match it (the first path of its text, ending in "\"), else 0.
   std::vector<uint8_t> stepLengths_;
   uint32_t cursor_ = 0;
   uint32_t runEnd_ = 0;  // where the walk's last name ended

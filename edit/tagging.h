@@ -107,8 +107,8 @@ inline bool sameStoredName(const uint8_t* a, const uint8_t* b) {
 // not find that entry: the group out of name order, or the entry outside
 // it. With firstOfName the caller knows that the entry before holds
 // another name. *runEnd becomes the entry after the last of the name.
-// Inline: an import does this a line.
-inline bool tagNameInPathAt(IndexRecords& records, int group, uint32_t start, uint32_t end,
+// Always inline: an import does this a line.
+[[gnu::always_inline]] inline bool tagNameInPathAt(IndexRecords& records, int group, uint32_t start, uint32_t end,
                             uint32_t entryNo, bool firstOfName, TagBatch& batch,
                             uint32_t* runEnd) {
   if (entryNo < start || entryNo >= end || !records.sortedIn(group, start, end)) return false;
