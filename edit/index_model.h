@@ -86,8 +86,12 @@ class TagBatch {
   ~TagBatch() { flush(); }
   TagBatch(const TagBatch&) = delete;
   TagBatch& operator=(const TagBatch&) = delete;
-  // Always inline: an import sets a tag a line.
-  [[gnu::always_inline]] void set(uint8_t firstByte, int32_t pathNo, uint32_t entryNo) {
+  void set(uint8_t firstByte, int32_t pathNo, uint32_t entryNo) {
+    setInGroup(letterIndex(firstByte), pathNo, entryNo);
+  }
+  // The same for an entry of letter group `group`. Always inline: an
+  // import sets a tag a line.
+  [[gnu::always_inline]] void setInGroup(int group, int32_t pathNo, uint32_t entryNo) {
     if (entryNo >= model_.fileCount) return;
     // Beyond the bits an entry reads as untagged and cannot be set, as
     // with TagSet's own test and set.
@@ -96,7 +100,7 @@ class TagBatch {
     const bool held = at < model_.tags.bytes.size();
     if (held && (model_.tags.bytes[at] & bit)) return;
     ++model_.taggedCount;
-    ++added_[static_cast<size_t>(letterIndex(firstByte))];
+    ++added_[static_cast<size_t>(group)];
     paths_[pending_++] = pathNo;
     if (held) model_.tags.bytes[at] |= bit;
     if (pending_ == paths_.size()) flush();

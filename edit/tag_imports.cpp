@@ -176,29 +176,36 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   stepLengths_.assign(size_t{UINT16_MAX} + 1, 0);
   // Each path's hash is worked out some paths before it goes in, and its
   // slot asked for then: the slots are too many for the cache, and a path
-  // would wait for its slot otherwise.
+  // would wait for its slot otherwise. The tables are reached through
+  // plain pointers: a store of a byte might alias a vector's own pointers,
+  // which would be read again after each.
+  const PathEntry* paths = paths_.data();
+  const size_t count = paths_.size();
+  uint8_t* lengths = lengths_.data();
+  uint8_t* stepLengths = stepLengths_.data();
+  Slot* slots = slots_.data();
   constexpr size_t kAhead = 16;
   uint32_t hashes[kAhead];
   auto hashAhead = [&](size_t n) {
-    size_t length = pathTextLength(paths_[n]);
-    lengths_[n] = static_cast<uint8_t>(length);
-    uint32_t hash = hashOf({reinterpret_cast<const char*>(paths_[n].bytes.data()), length});
+    size_t length = pathTextLength(paths[n]);
+    lengths[n] = static_cast<uint8_t>(length);
+    uint32_t hash = hashOf({reinterpret_cast<const char*>(paths[n].bytes.data()), length});
     hashes[n % kAhead] = hash;
-    prefetch(&slots_[hash & mask]);
+    prefetch(&slots[hash & mask]);
   };
-  for (size_t n = 0; n < std::min(kAhead, paths_.size()); ++n) hashAhead(n);
-  for (size_t n = 0; n < paths_.size(); ++n) {
+  for (size_t n = 0; n < std::min(kAhead, count); ++n) hashAhead(n);
+  for (size_t n = 0; n < count; ++n) {
     uint32_t hash = hashes[n % kAhead];
-    if (n + kAhead < paths_.size()) hashAhead(n + kAhead);
-    std::string_view text(reinterpret_cast<const char*>(paths_[n].bytes.data()), lengths_[n]);
+    if (n + kAhead < count) hashAhead(n + kAhead);
+    std::string_view text(reinterpret_cast<const char*>(paths[n].bytes.data()), lengths[n]);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
+      Slot& slot = slots[at];
       if (slot.pathNo < 0) {
         slot = {hash, static_cast<int32_t>(n)};
         // A line's path ends at its last "\\": only a text ending in one
         // is read back whole.
         if (!text.empty() && text.back() == '\\' && n < size_t{kMaxPathCount})
-          stepLengths_[n] = lengths_[n];
+          stepLengths[n] = static_cast<uint8_t>(text.size());
         break;
       }
       if (slot.hash == hash && sameText(slot.pathNo, text)) break;  // the first wins
@@ -230,19 +237,16 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
     }
     rangesKnown_ = true;
   }
-  const int group = letterIndex(records_.storedAt(cursor_)[0]);
-  if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], cursor_,
-                       cursor_ == runEnd_, batch, &runEnd_))
-    return false;
-  titleEntry_ = cursor_++;
-  // The path of an entry some lines on is asked for now: in name order the
-  // paths are scattered over a table of up to 2 MiB, and a line waits for
-  // its path's text otherwise.
+  // First what the lines ahead will need, while nothing is written: a tag
+  // is a byte written, after which every table's place is read again.
+  // The path of an entry some lines on: in name order the paths are
+  // scattered over a table of up to 2 MiB, and a line waits for its path's
+  // text otherwise. Its length is read now too, and a text of up to 32
+  // characters is on one or two cache lines.
   constexpr uint32_t kAhead = 16;
-  if (uint32_t ahead = cursor_ + kAhead; ahead < records_.size()) {
-    // Its length is read now too, and a text of up to 32 characters is on
-    // one or two cache lines.
-    uint16_t pathNumber = records_.pathNumberAt(ahead);
+  const uint32_t entryNo = cursor_, count = records_.size();
+  if (entryNo + 1 + kAhead < count) {
+    uint16_t pathNumber = records_.pathNumberAt(entryNo + 1 + kAhead);
     if (stepLengths_[pathNumber] != 0) {
       const uint8_t* text = paths_[pathNumber].bytes.data();
       prefetch(text);
@@ -251,7 +255,13 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
   }
   // And the records a few cache lines on: they were read at the start,
   // and the paths and lines since have pushed them out of the cache.
-  if (cursor_ + 64 < records_.size()) prefetch(records_.storedAt(cursor_ + 64));
+  if (entryNo + 65 < count) prefetch(records_.storedAt(entryNo + 65));
+  const int group = letterIndex(records_.storedAt(entryNo)[0]);
+  if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], entryNo,
+                       entryNo == runEnd_, batch, &runEnd_))
+    return false;
+  titleEntry_ = entryNo;
+  cursor_ = entryNo + 1;
   return true;
 }
 

@@ -114,17 +114,21 @@ inline bool sameStoredName(const uint8_t* a, const uint8_t* b) {
   if (entryNo < start || entryNo >= end || !records.sortedIn(group, start, end)) return false;
   // In order, the search of the group finds the first of the name, and
   // the entries of the name follow one another from there.
-  const uint8_t* stored = records.storedAt(entryNo);
+  // The records through a pointer of its own: a tag is a byte written,
+  // after which the records' place would be read again.
+  const uint8_t* const records0 = records.storedAt(0);
+  auto at = [records0](uint32_t n) { return records0 + size_t{kFileEntrySize} * n; };
+  const uint8_t* stored = at(entryNo);
   const uint16_t pathNumber = pathNumberAt(stored);
   const int32_t pathNo = signedPathNumber(pathNumber);
   uint32_t n = entryNo;
   if (!firstOfName)
-    while (n > start && sameStoredName(records.storedAt(n - 1), stored)) --n;
+    while (n > start && sameStoredName(at(n - 1), stored)) --n;
   for (; n < entryNo; ++n)
-    if (records.pathNumberAt(n) == pathNumber) batch.set(stored[0], pathNo, n);
-  batch.set(stored[0], pathNo, entryNo);
-  for (n = entryNo + 1; n < end && sameStoredName(records.storedAt(n), stored); ++n)
-    if (records.pathNumberAt(n) == pathNumber) batch.set(stored[0], pathNo, n);
+    if (pathNumberAt(at(n)) == pathNumber) batch.setInGroup(group, pathNo, n);
+  batch.setInGroup(group, pathNo, entryNo);
+  for (n = entryNo + 1; n < end && sameStoredName(at(n), stored); ++n)
+    if (pathNumberAt(at(n)) == pathNumber) batch.setInGroup(group, pathNo, n);
   *runEnd = n;
   return true;
 }
