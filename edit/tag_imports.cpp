@@ -107,7 +107,11 @@ void prefetch(const void* p) {
 // mask: a name with a byte apart, or no extension (the list writes no dot).
 [[gnu::always_inline]] inline bool isListName(std::string_view text, const uint8_t* stored) {
   uint64_t base = load64(reinterpret_cast<const char*>(stored)) ^ 0x2020202020202020ull;
-  uint32_t ext = (uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16) ^
+  // Bytes 8 to 10 in the low three places, as one load finds them on a
+  // little-endian machine.
+  uint32_t ext = (std::endian::native == std::endian::little
+                      ? load32(stored + 7) >> 8
+                      : uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16) ^
                  0x202020u;
   // The trailing blanks are the zero bytes at the end, the high ones on a
   // little-endian machine.
@@ -127,11 +131,9 @@ void prefetch(const void* p) {
          sameSmall(text + 9, stored + 8, 3) && plainName(stored);
 }
 
-}  // namespace
-
 // Eight bytes at a step: a path is some twenty characters, and a line's
-// path is hashed once.
-uint32_t ImportLookup::hashOf(std::string_view path) {
+// path is hashed once. Always inline: the lookup table hashes every path.
+[[gnu::always_inline]] inline uint32_t hashText(std::string_view path) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
   // Each step folds the product's high half back: a product's low bits see
   // only the low bits of what was multiplied.
@@ -150,6 +152,10 @@ uint32_t ImportLookup::hashOf(std::string_view path) {
   }
   return static_cast<uint32_t>(step(h, 0));
 }
+
+}  // namespace
+
+uint32_t ImportLookup::hashOf(std::string_view path) { return hashText(path); }
 
 ImportLookup::ImportLookup(const EditorState& state, File& index)
     : state_(state),
@@ -189,7 +195,7 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   auto hashAhead = [&](size_t n) {
     size_t length = pathTextLength(paths[n]);
     lengths[n] = static_cast<uint8_t>(length);
-    uint32_t hash = hashOf({reinterpret_cast<const char*>(paths[n].bytes.data()), length});
+    uint32_t hash = hashText({reinterpret_cast<const char*>(paths[n].bytes.data()), length});
     hashes[n % kAhead] = hash;
     prefetch(&slots[hash & mask]);
   };
@@ -253,12 +259,13 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
       prefetch(text + 31);
     }
   }
-  // And the records a few cache lines on: they were read at the start,
-  // and the paths and lines since have pushed them out of the cache.
-  if (entryNo + 65 < count) prefetch(records_.storedAt(entryNo + 65));
+  // And the records a few cache lines on (a line holds about five): they
+  // were read at the start, and the paths and lines since have pushed
+  // them out of the cache.
+  if (entryNo % 4 == 0 && entryNo + 65 < count) prefetch(records_.storedAt(entryNo + 65));
   const int group = letterIndex(records_.storedAt(entryNo)[0]);
-  if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], entryNo,
-                       entryNo == runEnd_, batch, &runEnd_))
+  if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], entryNo, batch,
+                       &runStart_, &runEnd_))
     return false;
   titleEntry_ = entryNo;
   cursor_ = entryNo + 1;

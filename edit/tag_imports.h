@@ -81,7 +81,7 @@ class ImportLookup {
   // may match it (the first path of its text, ending in "\"), else 0.
   std::vector<uint8_t> stepLengths_;
   uint32_t cursor_ = 0;
-  uint32_t runEnd_ = 0;  // where the walk's last name ended
+  uint32_t runStart_ = 0, runEnd_ = 0;  // the entries of the walk's last name
   // Each letter group's entries as groupRange gives them, cut to the
   // records read; worked out at the walk's first step.
   bool rangesKnown_ = false;
