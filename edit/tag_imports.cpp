@@ -25,6 +25,10 @@
 #include "edit/tagging.h"
 #include "platform/dos_files.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorla {
 namespace {
 
@@ -45,6 +49,13 @@ void forEachWord(std::string_view text, Word&& word) {
 
 [[gnu::always_inline]] inline bool sameBytes(const char* a, std::string_view b) {
   if (b.size() < 8) return b.empty() || memcmp(a, b.data(), b.size()) == 0;
+  const size_t n = b.size();
+  if (n <= 24) {
+    // Most paths: two or three words, the last overlapping, and no loop.
+    uint64_t differ = (load64(a) ^ load64(b.data())) | (load64(a + n - 8) ^ load64(b.data() + n - 8));
+    if (n > 16) differ |= load64(a + 8) ^ load64(b.data() + 8);
+    return differ == 0;
+  }
   uint64_t differ = 0;
   size_t at = 0;
   for (; at + 8 < b.size(); at += 8) differ |= load64(a + at) ^ load64(b.data() + at);
@@ -55,17 +66,27 @@ void forEachWord(std::string_view text, Word&& word) {
 // Bytes that packing a name treats apart from the others, or that end a
 // line's path or its padding: a name holding one is not read back as
 // itself from the text the walk compares.
-constexpr std::array<bool, 256> kApart = [] {
+[[maybe_unused]] constexpr std::array<bool, 256> kApart = [] {
   std::array<bool, 256> apart{};
   for (unsigned char c : {'\0', '*', '.', '?', '\\'}) apart[c] = true;
   return apart;
 }();
 
+// Whether no byte of a stored name is apart; 16 bytes from s are read.
 [[gnu::always_inline]] inline bool plainName(const uint8_t* s) {
+#if defined(__SSE2__)
+  // All eleven at once, a compare for each byte apart.
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  __m128i hit = _mm_or_si128(_mm_or_si128(is('\0'), is('*')),
+                             _mm_or_si128(_mm_or_si128(is('.'), is('?')), is('\\')));
+  return (_mm_movemask_epi8(hit) & 0x7FF) == 0;
+#else
   // Written out: the loop is not unrolled, and this is done a line.
   return !(kApart[s[0]] | kApart[s[1]] | kApart[s[2]] | kApart[s[3]] | kApart[s[4]] |
            kApart[s[5]] | kApart[s[6]] | kApart[s[7]] | kApart[s[8]] | kApart[s[9]] |
            kApart[s[10]]);
+#endif
 }
 
 uint32_t load32(const void* p) {

@@ -225,10 +225,11 @@ bool IndexRecords::load(uint32_t fileCount, SystemError* err) {
   if (loaded_) return true;
   // One read: the records are a few hundred kilobytes at most.
   size_t bytes = size_t{kFileEntrySize} * fileCount;
-  stored_ = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(bytes, 1));
+  stored_ = std::make_unique_for_overwrite<uint8_t[]>(bytes + kReadable);
   size_t got = 0;
   if (bytes > 0 && !index_.readAt(recordOffset(0), stored_.get(), bytes, &got, err)) return false;
   count_ = static_cast<uint32_t>(got / kFileEntrySize);
+  memset(stored_.get() + size_t{kFileEntrySize} * count_, 0, kReadable);
   loaded_ = true;
   return true;
 }

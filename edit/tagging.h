@@ -36,6 +36,9 @@ class IndexRecords {
   bool load(uint32_t fileCount, SystemError* err);
   // The records read, fewer than the count when the file ends early.
   uint32_t size() const { return count_; }
+  // kReadable bytes can be read from the start of any record: NUL bytes
+  // follow the last.
+  static constexpr size_t kReadable = 16;
   const uint8_t* storedAt(uint32_t n) const { return stored_.get() + size_t{kFileEntrySize} * n; }
   NameKey nameKeyAt(uint32_t n) const { return vorla::nameKeyAt(storedAt(n)); }
   uint16_t pathNumberAt(uint32_t n) const { return vorla::pathNumberAt(storedAt(n)); }
