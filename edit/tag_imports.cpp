@@ -52,7 +52,8 @@ void forEachWord(std::string_view text, Word&& word) {
   const size_t n = b.size();
   if (n <= 24) {
     // Most paths: two or three words, the last overlapping, and no loop.
-    uint64_t differ = (load64(a) ^ load64(b.data())) | (load64(a + n - 8) ^ load64(b.data() + n - 8));
+    uint64_t differ =
+        (load64(a) ^ load64(b.data())) | (load64(a + n - 8) ^ load64(b.data() + n - 8));
     if (n > 16) differ |= load64(a + 8) ^ load64(b.data() + 8);
     return differ == 0;
   }
@@ -113,8 +114,9 @@ uint16_t load16(const void* p) {
 }
 
 // A hint to bring the cache line of p in; nothing where the compiler has
-// no word for it.
-void prefetch(const void* p) {
+// no word for it. Always inline: a call to a function that only prefetches
+// is dropped as doing nothing.
+[[gnu::always_inline]] inline void prefetch(const void* p) {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(p);
 #else
@@ -130,10 +132,10 @@ void prefetch(const void* p) {
   uint64_t base = load64(reinterpret_cast<const char*>(stored)) ^ 0x2020202020202020ull;
   // Bytes 8 to 10 in the low three places, as one load finds them on a
   // little-endian machine.
-  uint32_t ext = (std::endian::native == std::endian::little
-                      ? load32(stored + 7) >> 8
-                      : uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16) ^
-                 0x202020u;
+  uint32_t ext = std::endian::native == std::endian::little
+                     ? load32(stored + 7) >> 8
+                     : uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16;
+  ext ^= 0x202020u;
   // The trailing blanks are the zero bytes at the end, the high ones on a
   // little-endian machine.
   size_t baseLength = 8 - static_cast<size_t>(std::endian::native == std::endian::little

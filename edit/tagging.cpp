@@ -243,7 +243,8 @@ bool IndexRecords::checkOrder(int group, uint32_t start, uint32_t end) {
     NameKey previous = nameKeyAt(start);
     for (uint32_t n = start + 1; n < end; ++n) {
       NameKey key = nameKeyAt(n);
-      below |= (key.head < previous.head) | ((key.head == previous.head) & (key.tail < previous.tail));
+      below |= (key.head < previous.head) |
+               ((key.head == previous.head) & (key.tail < previous.tail));
       previous = key;
     }
   }

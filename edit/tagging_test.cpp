@@ -436,7 +436,8 @@ TEST(TagImportTest, TheWalkTagsWhatEachLineTagsAlone) {
   };
   auto reportOf = [&](const FileEntry& r, uint32_t n, const std::string& label) {
     uint32_t p = static_cast<uint16_t>(r.pathNumber);
-    return reportLine(label, n + 1, r.name, p < paths.size() ? pathText(pathEntryFrom(paths[p])) : "");
+    std::string path = p < paths.size() ? pathText(pathEntryFrom(paths[p])) : "";
+    return reportLine(label, n + 1, r.name, path);
   };
 
   for (const auto& [what, bytes] : indexes) {
