@@ -28,8 +28,8 @@ TEST(IndexFormatTest, LetterIndexAndOrder) {
   EXPECT_EQ("FOO     .TXT", displayName(testing::packName("FOO.TXT")));
 }
 
-// The order of records is that of their 13 stored bytes; the key read
-// from those bytes and the one of the decoded record are the same.
+// The order of records is that of their 13 stored bytes; the keys read
+// from those bytes and the ones of the decoded record are the same.
 TEST(IndexFormatTest, RecordKeysOrderAsTheStoredBytes) {
   std::vector<FileEntry> records = {entry("AAAAAAAA.AAA", 0x0101)};
   for (int at = 0; at < kFileEntrySize; ++at)
@@ -43,6 +43,7 @@ TEST(IndexFormatTest, RecordKeysOrderAsTheStoredBytes) {
     uint8_t x[kFileEntrySize];
     encodeFileEntry(a, x);
     EXPECT_EQ(recordKey(a), recordKeyAt(x));
+    EXPECT_EQ(nameKey(a.name), nameKeyAt(x));
     for (const FileEntry& b : records) {
       uint8_t y[kFileEntrySize];
       encodeFileEntry(b, y);

@@ -84,15 +84,17 @@ PackedName packedNameFrom(const std::string& elevenBytes) {
 
 size_t pathTextLength(const PathEntry& path) {
 #if defined(__SSE2__)
-  // The last byte that is not NUL, from one mask of the 64 bytes: most of
-  // a path record is NUL padding.
+  // The last byte that is not NUL, from masks of the NUL bytes: most of a
+  // path record is NUL padding, and most paths end in its first half.
   const __m128i zero = _mm_setzero_si128();
-  uint64_t nul = 0;
-  for (int quarter = 0; quarter < 4; ++quarter) {
+  auto nulBits = [&](int quarter) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path.bytes.data() + 16 * quarter));
-    nul |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * quarter);
-  }
-  size_t end = static_cast<size_t>(64 - std::countl_one(nul));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+  };
+  uint32_t high = nulBits(2) | nulBits(3) << 16;
+  size_t end = high == 0xFFFFFFFFu
+                   ? static_cast<size_t>(32 - std::countl_one(nulBits(0) | nulBits(1) << 16))
+                   : static_cast<size_t>(64 - std::countl_one(high));
 #else
   size_t end = path.bytes.size();
   // Most of a path record is NUL padding: skip it eight bytes at a time.

@@ -200,6 +200,12 @@ inline NameKey nameKey(const PackedName& name) {
   const uint8_t* n = name.data();
   return {bigEndian64(n), uint32_t{n[8]} << 16 | uint32_t{n[9]} << 8 | n[10]};
 }
+// The key of a stored record's name, read where it lies: a search over
+// records as read from the file decodes none of them.
+inline NameKey nameKeyAt(const uint8_t* stored) {
+  // Bytes 5 to 12, of which 8 to 10 are the rest of the name.
+  return {bigEndian64(stored), static_cast<uint32_t>(bigEndian64(stored + 5) >> 16) & 0xFFFFFFu};
+}
 // The key of the 13 bytes of a stored record, read where they lie: the
 // streamed check of VORLA-CHEK orders a whole index this way.
 inline RecordKey recordKeyAt(const uint8_t* stored) {

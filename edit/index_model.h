@@ -87,11 +87,22 @@ class TagBatch {
   TagBatch(const TagBatch&) = delete;
   TagBatch& operator=(const TagBatch&) = delete;
   void set(uint8_t firstByte, int32_t pathNo, uint32_t entryNo) {
-    if (entryNo >= model_.fileCount || model_.tags.test(entryNo)) return;
+    setInGroup(letterIndex(firstByte), pathNo, entryNo);
+  }
+  // The same for an entry of letter group `group`. Always inline: an
+  // import sets a tag a line.
+  [[gnu::always_inline]] void setInGroup(int group, int32_t pathNo, uint32_t entryNo) {
+    if (entryNo >= model_.fileCount) return;
+    // Beyond the bits an entry reads as untagged and cannot be set, as
+    // with TagSet's own test and set.
+    const size_t at = entryNo / 8;
+    const uint8_t bit = static_cast<uint8_t>(1u << (entryNo % 8));
+    const bool held = at < model_.tags.bytes.size();
+    if (held && (model_.tags.bytes[at] & bit)) return;
     ++model_.taggedCount;
-    ++added_[static_cast<size_t>(letterIndex(firstByte))];
+    ++added_[static_cast<size_t>(group)];
     paths_[pending_++] = pathNo;
-    model_.tags.set(entryNo, true);
+    if (held) model_.tags.bytes[at] |= bit;
     if (pending_ == paths_.size()) flush();
   }
   void flush();

@@ -3,6 +3,7 @@
 #ifndef VORLA_EDIT_TAG_IMPORTS_H_
 #define VORLA_EDIT_TAG_IMPORTS_H_
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -28,10 +29,35 @@ class ImportLookup {
   void touch(const std::vector<uint32_t>& hashes);
   // The label of the report lines that name the edited index.
   const std::string& label() const { return label_; }
-  // The mask of the last lookup, not yet on the screen.
-  std::string title;
+  // Whether a report line's label names the edited index.
+  bool labelsIndex(std::string_view line) const;
+  // A list that names the index's entries in index order names, line
+  // after line, the entry at a cursor. Each of these tags what tagNamed
+  // tags for the line, and moves the cursor on, when the line names that
+  // entry exactly as a file list (or a labelled report line) writes it, in
+  // the first path of its text; else it does nothing and returns false.
+  bool tagListStep(std::string_view line, TagBatch& batch);
+  bool tagReportStep(std::string_view line, TagBatch& batch);
+  // Where a lookup left the walk: at the entry after the one it found.
+  void walkTo(uint32_t entryNo) { cursor_ = entryNo; }
+  // Where a lookup puts its mask for the screen; it replaces the walk's.
+  std::string* lookupTitle() {
+    titleEntry_ = -1;
+    return &title_;
+  }
+  // The mask of the last lookup, not yet on the screen; the walk's, drawn
+  // from its entry only when asked for.
+  std::string& title() {
+    if (titleEntry_ >= 0) title_ = displayName(records_.nameAt(static_cast<uint32_t>(titleEntry_)));
+    titleEntry_ = -1;
+    return title_;
+  }
 
  private:
+  // Tags as tagNamed would for the entry at the cursor and moves on.
+  bool tagStep(TagBatch& batch);
+
+  const EditorState& state_;
   IndexRecords records_;
   const std::vector<PathEntry>& paths_;
   // Eight bytes a slot, so that the table stays in the cache beside the
@@ -47,6 +73,21 @@ class ImportLookup {
   std::vector<uint8_t> lengths_;
   unsigned touched_ = 0;  // what touch read, kept so that it is read
   std::string label_;
+  // The label blank-padded to 12, in words (when it fits); the mask covers
+  // the bytes of the first word that the label fills.
+  uint64_t labelHead_ = 0, labelMask_ = 0;
+  uint32_t labelTail_ = 0;
+  // By stored path number, the length of the path's text where the walk
+  // may match it (the first path of its text, ending in "\"), else 0.
+  std::vector<uint8_t> stepLengths_;
+  uint32_t cursor_ = 0;
+  uint32_t runStart_ = 0, runEnd_ = 0;  // the entries of the walk's last name
+  // Each letter group's entries as groupRange gives them, cut to the
+  // records read; worked out at the walk's first step.
+  bool rangesKnown_ = false;
+  std::array<uint32_t, kGroupCount> groupStart_{}, groupEnd_{};
+  std::string title_;
+  int64_t titleEntry_ = -1;  // the walk's last entry, its title not yet made
 };
 
 // One line of a file list: a full path and name tags that file in that

@@ -66,14 +66,6 @@ Failure readFailure(const Editor& editor, const RecordReader& reader) {
   return Failure::of("read", editor.state.model.indexName, reader.error());
 }
 
-// The entries of letter group g of the edited index, kept inside 0..count.
-void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end) {
-  const LetterBounds& column = state.model.bounds;
-  int64_t count = state.model.fileCount;
-  *start = static_cast<uint32_t>(std::clamp<int64_t>(column[g], 0, count));
-  *end = static_cast<uint32_t>(std::clamp<int64_t>(column[g + 1], 0, count));
-}
-
 // Item 1: every member of a group of equal names but the first; with
 // tagFirst the first too; with close match every member but the last.
 Failure tagDuplicates(Editor& editor, File& index) {
@@ -215,6 +207,13 @@ Failure tagByPathNumber(Editor& editor, File& index) {
 
 }  // namespace
 
+void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end) {
+  const LetterBounds& column = state.model.bounds;
+  int64_t count = state.model.fileCount;
+  *start = static_cast<uint32_t>(std::clamp<int64_t>(column[g], 0, count));
+  *end = static_cast<uint32_t>(std::clamp<int64_t>(column[g + 1], 0, count));
+}
+
 void showTagProgress(Editor& editor, uint32_t entryNo) {
   editor.screen.printAt(
       kProgressRow, 1,
@@ -224,32 +223,61 @@ void showTagProgress(Editor& editor, uint32_t entryNo) {
 
 bool IndexRecords::load(uint32_t fileCount, SystemError* err) {
   if (loaded_) return true;
-  if (!readRecords(index_, 0, fileCount, &entries_, err)) return false;
+  // One read: the records are a few hundred kilobytes at most.
+  size_t bytes = size_t{kFileEntrySize} * fileCount;
+  stored_ = std::make_unique_for_overwrite<uint8_t[]>(bytes + kReadable);
+  size_t got = 0;
+  if (bytes > 0 && !index_.readAt(recordOffset(0), stored_.get(), bytes, &got, err)) return false;
+  count_ = static_cast<uint32_t>(got / kFileEntrySize);
+  memset(stored_.get() + size_t{kFileEntrySize} * count_, 0, kReadable);
   loaded_ = true;
-  sorted_ = std::is_sorted(entries_.begin(), entries_.end(),
-                           [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
   return true;
 }
 
-uint32_t IndexRecords::lowerBound(uint32_t start, uint32_t end, const PackedName& name) {
+bool IndexRecords::checkOrder(int group, uint32_t start, uint32_t end) {
+  // Without a branch a record: names that share their first eight bytes
+  // come and go with no pattern, and a branch on them would be guessed
+  // wrong every few records.
+  bool below = false;
+  if (start < end) {
+    NameKey previous = nameKeyAt(start);
+    for (uint32_t n = start + 1; n < end; ++n) {
+      NameKey key = nameKeyAt(n);
+      below |= (key.head < previous.head) |
+               ((key.head == previous.head) & (key.tail < previous.tail));
+      previous = key;
+    }
+  }
+  groupSorted_[static_cast<size_t>(group)] = below ? 0 : 1;
+  return !below;
+}
+
+uint32_t IndexRecords::lowerBound(int group, uint32_t start, uint32_t end,
+                                  const PackedName& name) {
   // The key: an import looks up a name a line, each in a dozen compares.
   const NameKey key = nameKey(name);
-  auto below = [](const FileEntry& entry, const NameKey& k) { return nameKey(entry.name) < k; };
+  auto below = [&](uint32_t n) { return nameKeyAt(n) < key; };
   auto bisect = [&](uint32_t from, uint32_t to) {
-    auto found = std::lower_bound(entries_.begin() + from, entries_.begin() + to, key, below);
-    return static_cast<uint32_t>(found - entries_.begin());
+    while (from < to) {
+      uint32_t middle = from + (to - from) / 2;
+      if (below(middle))
+        from = middle + 1;
+      else
+        to = middle;
+    }
+    return from;
   };
   // In name order the answer is the same wherever the search starts; out
   // of order only the bisection of the whole range gives the same answer.
-  bool onward = sorted_ && last_ >= start && last_ < end &&
-                (last_ == start || below(entries_[last_ - 1], key));
+  bool onward = last_ >= start && last_ < end && sortedIn(group, start, end) &&
+                (last_ == start || below(last_ - 1));
   if (!onward) return last_ = bisect(start, end);
   // A list in index order names the entry found last or one a few after
   // it (past the other paths of the name before).
   for (uint32_t n = last_; n < end && n < last_ + 8; ++n)
-    if (!below(entries_[n], key)) return last_ = n;
+    if (!below(n)) return last_ = n;
   uint32_t from = last_, step = 1;
-  while (from + step < end && below(entries_[from + step - 1], key)) {
+  while (from + step < end && below(from + step - 1)) {
     from += step;
     step *= 2;
   }
@@ -280,7 +308,7 @@ bool entriesInRange(EditorState& state, IndexRecords& records, uint32_t start, u
     *failure = Failure::of("read", state.model.indexName, err);
     return false;
   }
-  *end = std::min<uint32_t>(*end, static_cast<uint32_t>(records.entries().size()));
+  *end = std::min(*end, records.size());
   return start < *end;
 }
 
@@ -311,14 +339,10 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   Failure failure;
   if (!entriesInRange(state, records, start, &end, &failure)) return failure;
-  const std::vector<FileEntry>& entries = records.entries();
-  auto passes = [&](const FileEntry& entry) {
-    return pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter;
-  };
-
   for (uint32_t n = start; n < end; ++n) {
-    const FileEntry& entry = entries[n];
-    if (matchPackedName(mask.packed, entry.name) && passes(entry))
+    FileEntry entry = decodeFileEntry(records.storedAt(n));
+    if (matchPackedName(mask.packed, entry.name) &&
+        (pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter))
       tag(state, entry, n, TagChange::kSet);
     // The progress line is only seen when the screen is shown, which
     // looking for Esc does.
@@ -330,21 +354,21 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 }
 
 bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
-                  int32_t pathFilter, TagBatch& batch, Failure* failure) {
+                  int32_t pathFilter, TagBatch& batch, Failure* failure, uint32_t* next) {
   EditorState& state = editor.state;
+  const int group = letterIndex(name[0]);
   uint32_t start, end;
-  groupRange(state, letterIndex(name[0]), &start, &end);
+  groupRange(state, group, &start, &end);
   if (!entriesInRange(state, records, start, &end, failure)) return !failure->failed();
-  const std::vector<FileEntry>& entries = records.entries();
   // In one path every entry of the name in it is tagged, since a report
   // or a file list names each of them; in any path the first only.
   const NameKey key = nameKey(name);
-  for (uint32_t n = records.lowerBound(start, end, name); n < end; ++n) {
-    const FileEntry& entry = entries[n];
-    if (nameKey(entry.name) != key) break;
-    int32_t pathNo = signedPathNumber(entry.pathNumber);
+  for (uint32_t n = records.lowerBound(group, start, end, name); n < end; ++n) {
+    if (records.nameKeyAt(n) != key) break;
+    int32_t pathNo = signedPathNumber(records.pathNumberAt(n));
     if (pathFilter >= 0 && pathNo != pathFilter) continue;
-    batch.set(entry.name[0], pathNo, n);
+    batch.set(name[0], pathNo, n);
+    if (next) *next = n + 1;
     if (pathFilter < 0) break;
   }
   return true;

@@ -5,6 +5,9 @@
 #ifndef VORLA_EDIT_TAGGING_H_
 #define VORLA_EDIT_TAGGING_H_
 
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,24 +26,48 @@ void showTagProgress(Editor& editor, uint32_t entryNo);
 // The records of the open index, read in one pass the first time a lookup
 // needs them and kept for the rest of one tag operation: an import looks
 // up thousands of names, and a read per step of a bisection costs a system
-// call each. A count beyond the end of the file ends the records early.
+// call each. They are kept as stored, 13 bytes each, and read in place: a
+// lookup reads a few of them, and decoding them all would cost more than
+// the read. A count beyond the end of the file ends the records early.
 class IndexRecords {
  public:
-  explicit IndexRecords(File& index) : index_(index) {}
+  explicit IndexRecords(File& index) : index_(index) { groupSorted_.fill(-1); }
   // False when the index cannot be read (*err says why).
   bool load(uint32_t fileCount, SystemError* err);
-  const std::vector<FileEntry>& entries() const { return entries_; }
-  // The first of entries start..end-1 whose name is not below `name`, as a
-  // bisection of that range finds it. Names asked for in index order (a
-  // report, a sorted list) are found by galloping on from the last one.
-  uint32_t lowerBound(uint32_t start, uint32_t end, const PackedName& name);
+  // The records read, fewer than the count when the file ends early.
+  uint32_t size() const { return count_; }
+  // kReadable bytes can be read from the start of any record: NUL bytes
+  // follow the last.
+  static constexpr size_t kReadable = 16;
+  const uint8_t* storedAt(uint32_t n) const { return stored_.get() + size_t{kFileEntrySize} * n; }
+  NameKey nameKeyAt(uint32_t n) const { return vorla::nameKeyAt(storedAt(n)); }
+  uint16_t pathNumberAt(uint32_t n) const { return vorla::pathNumberAt(storedAt(n)); }
+  PackedName nameAt(uint32_t n) const {
+    PackedName name;
+    memcpy(name.data(), storedAt(n), kPackedNameSize);
+    return name;
+  }
+  // Whether the entries start..end-1 of a letter group, the range its
+  // bounds give, are in name order (a damaged index may not be): looked at
+  // once a group, when first asked, while they are about to be read.
+  bool sortedIn(int group, uint32_t start, uint32_t end) {
+    int8_t known = groupSorted_[static_cast<size_t>(group)];
+    return known >= 0 ? known > 0 : checkOrder(group, start, end);
+  }
+  // The first of entries start..end-1 of the group whose name is not below
+  // `name`, as a bisection of that range finds it. Names asked for in index
+  // order (a report, a sorted list) are found by galloping on from the last.
+  uint32_t lowerBound(int group, uint32_t start, uint32_t end, const PackedName& name);
 
  private:
+  bool checkOrder(int group, uint32_t start, uint32_t end);
+
   File& index_;
   bool loaded_ = false;
-  bool sorted_ = false;  // in name order; a damaged index may not be
-  uint32_t last_ = 0;    // where the last lowerBound ended
-  std::vector<FileEntry> entries_;
+  std::array<int8_t, kGroupCount> groupSorted_;  // -1: not yet known
+  uint32_t last_ = 0;  // where the last lowerBound ended
+  uint32_t count_ = 0;
+  std::unique_ptr<uint8_t[]> stored_;
 };
 
 // Tags the entries of the open index that match the filespec and lie in
@@ -57,9 +84,61 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
 // tagMatching's lookup of a name without wildcards, its title left to
 // the caller and its tags set through `batch`; false when the index cannot
 // be read (*failure says why). No string is made on the way: an import
-// looks up a name a line.
+// looks up a name a line. *next, when given, becomes the entry after the
+// last one of the name it found in the path (untouched when none).
 bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
-                  int32_t pathFilter, TagBatch& batch, Failure* failure);
+                  int32_t pathFilter, TagBatch& batch, Failure* failure,
+                  uint32_t* next = nullptr);
+// The entries of letter group g of the edited index, kept inside 0..count.
+void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end);
+
+// Whether two stored records hold the same name.
+inline bool sameStoredName(const uint8_t* a, const uint8_t* b) {
+  // Bytes 0 to 7 and 3 to 10: equal names need no byte swap.
+  uint64_t a0, a1, b0, b1;
+  memcpy(&a0, a, 8);
+  memcpy(&a1, a + 3, 8);
+  memcpy(&b0, b, 8);
+  memcpy(&b1, b + 3, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// What tagExactName does for the name and path of loaded entry entryNo,
+// found there without a search: every entry of that name in that path.
+// start..end-1 is the range groupRange gives for the entry's group, cut
+// to the records read. False, with nothing tagged, where a search might
+// not find that entry: the group out of name order, or the entry outside
+// it. *runStart..*runEnd-1 are the entries of the name of an earlier call
+// (none at first), kept there for the next: a list names the entries of
+// a name one after another, and their run is then known, and an entry at
+// *runEnd is known to start a name.
+// Always inline: an import does this a line.
+[[gnu::always_inline]] inline bool tagNameInPathAt(IndexRecords& records, int group, uint32_t start,
+                                                   uint32_t end, uint32_t entryNo, TagBatch& batch,
+                                                   uint32_t* runStart, uint32_t* runEnd) {
+  if (entryNo < start || entryNo >= end || !records.sortedIn(group, start, end)) return false;
+  // In order, the search of the group finds the first of the name, and
+  // the entries of the name follow one another from there. The records
+  // are read through a pointer of its own: a tag is a byte written, after
+  // which the records' place would be read again.
+  const uint8_t* const records0 = records.storedAt(0);
+  auto at = [records0](uint32_t n) { return records0 + size_t{kFileEntrySize} * n; };
+  const uint8_t* stored = at(entryNo);
+  if (entryNo < *runStart || entryNo >= *runEnd) {
+    uint32_t first = entryNo, last = entryNo + 1;
+    if (entryNo != *runEnd)
+      while (first > start && sameStoredName(at(first - 1), stored)) --first;
+    while (last < end && sameStoredName(at(last), stored)) ++last;
+    *runStart = first;
+    *runEnd = last;
+  }
+  const uint16_t pathNumber = pathNumberAt(stored);
+  const int32_t pathNo = signedPathNumber(pathNumber);
+  for (uint32_t n = *runStart; n < *runEnd; ++n)
+    if (pathNumberAt(at(n)) == pathNumber) batch.setInGroup(group, pathNo, n);
+  return true;
+}
+
 // The title row of tagMatching.
 void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);

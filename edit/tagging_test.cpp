@@ -379,6 +379,133 @@ TEST(TagByFileListTest, AnImportTagsWhatEachLineTagsAlone) {
   }
 }
 
+// An import walks the index in step with a list that follows it; whatever
+// the list, it tags what each of its lines tags alone, and leaves the same
+// title and progress on the screen. The traps: a path text held twice (a
+// line names the first), a path without a "\" at its end or longer than a
+// report's field, an entry listed twice in one path, a name without an
+// extension (the list writes a mask), names holding bytes that packing
+// treats apart, path numbers beyond the table, a letter group whose start
+// is off, bare names and masks, lines out of order, an index out of order.
+TEST(TagImportTest, TheWalkTagsWhatEachLineTagsAlone) {
+  const std::string longPath = "C:\\" + std::string(58, 'P') + "\\";
+  const std::vector<std::string> paths = {
+      "C:\\A\\", "C:\\B\\", "C:\\A\\", "D:\\", "C:\\NOEND", std::string("C:\\B\\ \0", 7),
+      longPath};
+  auto odd = [](const char* elevenBytes, uint16_t pathNo) {
+    return FileEntry{packedNameFrom(std::string(elevenBytes, kPackedNameSize)), pathNo};
+  };
+  std::vector<FileEntry> records = {
+      entry("FOO.ZIP", 0), entry("FOO.ZIP", 0), entry("FOO.ZIP", 1), entry("FOO.ZIP", 2),
+      entry("FOO.ZIP", 5), entry("FOO.ZIP", 3), entry("BAR.TXT", 2), entry("BAR.TXT", 3),
+      entry("README", 0), entry("README.1ST", 0), entry("README.1ST", 1), entry("ZED.ZIP", 4),
+      entry("LONG.ZIP", 6), entry("LONGER.ZIP", 6), entry("NOPATH.ZIP", 40),
+      entry("NEG.ZIP", 0xFFFF), entry("_UNDER.ZIP", 1), entry("0DIGIT.A", 3),
+      entry("~TILDE.ZIP", 0), entry("FULLNAME.EXT", 1), entry("F.Z", 1), entry("low.zip", 0),
+      odd("W?LD    ZIP", 1), odd("ST*R    ZIP", 1), odd("A.B     ZIP", 0),
+      odd("NUL\0    ZI\0", 0), odd("        ZIP", 0), odd("SP CE   Z P", 1),
+      odd("BACK\\   ZIP", 0), odd("DOT     Z.P", 0)};
+  for (int n = 0; n < 40; ++n)
+    records.push_back(entry("G" + std::to_string(n % 13) + ".ZIP", static_cast<uint16_t>(n % 4)));
+  for (int n = 0; n < 3; ++n) records.push_back(entry("DUP.ZIP", 0));
+  std::stable_sort(records.begin(), records.end(), recordLess);
+  // In name order, but not in path order: the same name and path twice
+  // with another path between.
+  auto dup = std::find(records.begin(), records.end(), entry("DUP.ZIP", 0));
+  dup[1].pathNumber = 1;
+
+  std::string sorted = testing::buildIndex(records, paths);
+  std::string groupOff = sorted;
+  ++groupOff[2 + 2 * ('F' - 'A')];  // the first entry of F lies in group E
+  std::vector<FileEntry> shuffled = records;
+  std::minstd_rand random(11);
+  for (int n = 0; n < 6; ++n) std::swap(shuffled[random() % 73], shuffled[random() % 73]);
+  const std::pair<const char*, std::string> indexes[] = {
+      {"sorted", sorted}, {"a group's start off", groupOff},
+      {"out of order", testing::buildIndex(shuffled, paths)}};
+
+  // The entries of an index as a file list and as a report write them.
+  auto listLine = [&](const FileEntry& r) {
+    std::string name(r.name.begin(), r.name.end());
+    std::string base = name.substr(0, 8), ext = name.substr(8);
+    base.erase(base.find_last_not_of(' ') + 1);
+    ext.erase(ext.find_last_not_of(' ') + 1);
+    uint32_t p = static_cast<uint16_t>(r.pathNumber);
+    return (p < paths.size() ? pathText(pathEntryFrom(paths[p])) : "") + base +
+           (ext.empty() ? "" : "." + ext);
+  };
+  auto reportOf = [&](const FileEntry& r, uint32_t n, const std::string& label) {
+    uint32_t p = static_cast<uint16_t>(r.pathNumber);
+    std::string path = p < paths.size() ? pathText(pathEntryFrom(paths[p])) : "";
+    return reportLine(label, n + 1, r.name, path);
+  };
+
+  for (const auto& [what, bytes] : indexes) {
+    std::vector<FileEntry> stored;
+    for (uint32_t n = 0; n < records.size(); ++n)
+      stored.push_back(decodeFileEntry(reinterpret_cast<const uint8_t*>(bytes.data()) +
+                                       recordOffset(n)));
+    for (bool report : {false, true}) {
+      auto lineOf = [&](uint32_t n) {
+        return report ? reportOf(stored[n], n, "MAIN.IDX") : listLine(stored[n]);
+      };
+      // The second DUP first: the walk then meets the third before the
+      // first entry of its path is tagged.
+      uint32_t dupAt = static_cast<uint32_t>(dup - records.begin());
+      const std::vector<std::string> dupLines = {lineOf(dupAt + 1), lineOf(dupAt)};
+      std::vector<std::string> inOrder, twice, mixed = dupLines;
+      for (uint32_t n = 0; n < stored.size(); ++n) {
+        std::string line = lineOf(n);
+        inOrder.push_back(line);
+        twice.insert(twice.end(), {line, line});
+        mixed.push_back(line);
+        if (n % 3 == 0 && report) {
+          mixed.push_back(reportOf(stored[n], n, "OTHER.IDX"));
+          mixed.push_back(std::string("MAIN.IDX\0\0\0\0", 12) + line.substr(12));
+          mixed.push_back(line + " ");
+        } else if (n % 3 == 0) {
+          std::string name = line.substr(line.rfind('\\') + 1);
+          mixed.insert(mixed.end(), {name, "", "   ", line + " ", "C:\\A\\F*.*", "*.ZIP"});
+        }
+      }
+      std::vector<std::string> reversed(inOrder.rbegin(), inOrder.rend());
+      std::vector<std::string> scrambled = inOrder;
+      std::shuffle(scrambled.begin(), scrambled.end(), random);
+      const std::pair<const char*, const std::vector<std::string>&> lists[] = {
+          {"in order", inOrder}, {"each twice", twice}, {"with others between", mixed},
+          {"reversed", reversed}, {"shuffled", scrambled}, {"DUP in two paths", dupLines}};
+      for (const auto& [order, lines] : lists) {
+        SCOPED_TRACE(std::string(what) + (report ? ", report " : ", file list ") + order);
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        EditorOnIndex whole(bytes);
+        whole.m.fs.addFile("LIST.TXT", text);
+        whole.keys("LIST.TXT\r");
+        whole.operation(report ? 6 : 5);
+        EXPECT_FALSE(whole.failure.failed());
+
+        EditorOnIndex alone(bytes);
+        SystemError err;
+        auto index = alone.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
+        ASSERT_TRUE(index);
+        for (const std::string& line : lines) {
+          ImportLookup lookup(alone.editor.state, *index);
+          Failure failure = report ? tagReportLine(alone.editor, lookup, line)
+                                   : tagFileListLine(alone.editor, lookup, line);
+          ASSERT_FALSE(failure.failed());
+          if (!lookup.title().empty()) showMatchingTitle(alone.editor.screen, lookup.title());
+        }
+        EXPECT_EQ(alone.tagged(), whole.tagged());
+        EXPECT_LE(lines.size() == 2 ? 2u : 9u, whole.tagged().size());
+        EXPECT_EQ(alone.editor.state.model.pathTagCounts, whole.editor.state.model.pathTagCounts);
+        EXPECT_EQ(alone.editor.state.model.taggedBounds, whole.editor.state.model.taggedBounds);
+        EXPECT_EQ(rowText(alone.now(), 11), rowText(whole.now(), 11));
+        EXPECT_EQ(rowText(alone.now(), 12), rowText(whole.now(), 12));
+      }
+    }
+  }
+}
+
 // The lookup of a line's path finds what a search of the table from the
 // top finds: the first path of that text, trailing blanks and NULs aside.
 TEST(ImportLookupTest, FindsTheFirstPathOfTheText) {
