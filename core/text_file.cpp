@@ -62,14 +62,14 @@ const char* findLineEnd(const char* p, const char* end) {
 uint64_t lineEndBits(const char* p) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  uint64_t bits = 0;
-  for (int k = 0; k < 4; ++k) {
+  // Written out four times: as a loop it was not unrolled, and its count
+  // and shifts cost as much as the compares.
+  auto ends = [&](int k) -> uint64_t {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    uint32_t mask = static_cast<uint32_t>(
+    return static_cast<uint32_t>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-    bits |= uint64_t{mask} << (16 * k);
-  }
-  return bits;
+  };
+  return ends(0) | ends(1) << 16 | ends(2) << 32 | ends(3) << 48;
 }
 #endif
 

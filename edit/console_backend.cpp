@@ -1,5 +1,6 @@
 #include "edit/console_backend.h"
 
+#include <chrono>
 #include <deque>
 
 #include "edit/cp437.h"
@@ -86,6 +87,7 @@ class ConsoleBackend : public ScreenBackend {
   void show(const ScreenImage& image) override;
   int readKey() override;
   int peekKey() override;
+  int keyKnown() override { return pending_.empty() ? 0 : pending_.front(); }
   void beep(int, int) override { MessageBeep(0xFFFFFFFF); }
 
  private:
@@ -95,6 +97,7 @@ class ConsoleBackend : public ScreenBackend {
   HANDLE screen_ = INVALID_HANDLE_VALUE;
   ScreenImage drawn_;
   std::deque<int> pending_;
+  std::chrono::steady_clock::time_point nextLook_{};  // when peekKey asks the console again
 };
 
 bool ConsoleBackend::open(std::string* err) {
@@ -197,6 +200,13 @@ int ConsoleBackend::readKey() {
 }
 
 int ConsoleBackend::peekKey() {
+  if (pending_.empty()) {
+    // Asking the console is a call to another process: it is asked at
+    // most once a millisecond, which no typist can tell.
+    auto now = std::chrono::steady_clock::now();
+    if (now < nextLook_) return 0;
+    nextLook_ = now + std::chrono::milliseconds(1);
+  }
   while (pending_.empty()) {
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(gInput, &waiting) || waiting == 0) return 0;

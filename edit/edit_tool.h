@@ -38,6 +38,7 @@ class BorrowedBackend : public ScreenBackend {
   void show(const ScreenImage& image) override { backend_.show(image); }
   int readKey() override { return backend_.readKey(); }
   int peekKey() override { return backend_.peekKey(); }
+  int keyKnown() override { return backend_.keyKnown(); }
   void beep(int frequency, int ticks) override { backend_.beep(frequency, ticks); }
 
  private:

@@ -67,6 +67,10 @@ class ScreenBackend {
   virtual int readKey() = 0;
   // The waiting key without taking it, or 0.
   virtual int peekKey() = 0;
+  // A key already taken in from the terminal and not yet read, or 0. It
+  // never asks the terminal, so that a pass may ask it at every line; a
+  // backend that knows every key at once (a script) answers as peekKey().
+  virtual int keyKnown() { return peekKey(); }
   virtual void beep(int frequency, int ticks) = 0;
 };
 
@@ -117,12 +121,13 @@ class Screen {
     if (inputEnded_) return 0;
     return keyWaitingAt(t) != 0 ? readKey() : 0;
   }
-  // The same for a pass that asks at every line, looking at the clock only
-  // every kLinesPerClock lines: a key waiting in between is still taken at
-  // its line, and the screen still shows about 30 times a second.
+  // The same for a pass that asks at every line, looking at the clock and
+  // asking the terminal only every kLinesPerClock lines: a key already
+  // known in between is still taken at its line, and the screen still
+  // shows about 30 times a second.
   template <class Draw>
   int pollKeyEachLine(Draw&& draw) {
-    if (++linesSinceClock_ < kLinesPerClock && (inputEnded_ || backend_.peekKey() == 0)) return 0;
+    if (++linesSinceClock_ < kLinesPerClock && (inputEnded_ || backend_.keyKnown() == 0)) return 0;
     linesSinceClock_ = 0;
     return pollKeyDrawingIfDue(draw);
   }
@@ -143,8 +148,8 @@ class Screen {
   int keyWaitingAt(int64_t t);
 
   static constexpr int64_t kProgressInterval = 33;  // milliseconds
-  // A line of an import takes a tenth of a microsecond or so; reading the
-  // clock at each would take a good share of that.
+  // A line of an import takes some tens of nanoseconds; reading the clock
+  // or asking the terminal at each would take more than the line.
   static constexpr unsigned kLinesPerClock = 16;
 
   ScreenBackend& backend_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "edit/cp437.h"
 #include "edit/keys.h"
 
@@ -200,6 +202,45 @@ TEST(ScreenTest, BoxesClearsAndCursor) {
   screen.beep(4096, 10);
   ASSERT_EQ(1u, backend.beeps.size());
   EXPECT_EQ(4096, backend.beeps[0].frequency);
+}
+
+// A terminal: a key typed is known only once the terminal is asked.
+class TerminalLikeBackend : public ScriptBackend {
+ public:
+  int peekKey() override {
+    ++asks;
+    if (typed != 0 && pending == 0) std::swap(typed, pending);
+    return pending;
+  }
+  int keyKnown() override { return pending; }
+  int readKey() override {
+    int key = peekKey();
+    pending = 0;
+    return key;
+  }
+  int typed = 0, pending = 0;
+  int asks = 0;
+};
+
+TEST(ScreenTest, APassAsksTheTerminalEverySixteenLinesAndAKnownKeyAtOnce) {
+  TerminalLikeBackend terminal;
+  Screen screen(terminal);
+  screen.setClock([] { return int64_t{0}; });
+  auto nothing = [] {};
+  for (int line = 0; line < 1600; ++line) ASSERT_EQ(0, screen.pollKeyEachLine(nothing));
+  EXPECT_EQ(100, terminal.asks);
+  // A key typed is taken within sixteen lines.
+  terminal.typed = kKeyEsc;
+  int lines = 1;
+  while (screen.pollKeyEachLine(nothing) != kKeyEsc) ASSERT_LE(++lines, 16);
+  // One already known is taken at the next line.
+  terminal.pending = 'a';
+  EXPECT_EQ('a', screen.pollKeyEachLine(nothing));
+  // A script knows its keys at once: each is taken at its line.
+  ScriptBackend script({kKeyEsc});
+  Screen scripted(script);
+  scripted.setClock([] { return int64_t{0}; });
+  EXPECT_EQ(kKeyEsc, scripted.pollKeyEachLine(nothing));
 }
 
 TEST(ScreenTest, EndOfInputReadsAsEsc) {

@@ -72,6 +72,7 @@ class TerminalBackend : public ScreenBackend {
   void show(const ScreenImage& image) override;
   int readKey() override;
   int peekKey() override;
+  int keyKnown() override { return pending_.empty() ? 0 : pending_.front(); }
   void beep(int, int) override { ::beep(); }
 
  private:
@@ -360,8 +361,8 @@ int TerminalBackend::readKey() {
 
 int TerminalBackend::peekKey() {
   if (pending_.empty()) {
-    // A pass asks at every line, and asking the terminal is a system call:
-    // it is asked at most once a millisecond, which no typist can tell.
+    // Asking the terminal is a system call: it is asked at most once a
+    // millisecond, which no typist can tell.
     auto now = std::chrono::steady_clock::now();
     if (now < nextLook_) return 0;
     nextLook_ = now + std::chrono::milliseconds(1);
