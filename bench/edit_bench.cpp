@@ -12,6 +12,7 @@
 // the run of VORLA-DUPS it is set beside. The scans' progress is counted
 // too: how often the screen was shown, and the longest time it went unshown.
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -250,34 +251,37 @@ struct DupsRun {
   double cpu = 0;
 };
 
-// Best processor time of `rounds` runs.
-constexpr int kRounds = 3;
+// Best processor time of `rounds` runs, for a scan and for the VORLA-DUPS
+// run it is held to alike: with three, one slow moment of the machine on
+// either side decided the verdict.
+constexpr int kRounds = 7;
 
-// The program itself, its report into `out`: user + system time as the
-// shell's time would show it.
-bool timeDups(const std::string& program, DupsRun& run, const char* out) {
-  run.cpu = 1e18;
-  for (int r = 0; r < kRounds; ++r) {
-    pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-      int fd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(127);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-      return false;
-    double ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    run.cpu = std::min(run.cpu, ms);
-  }
+// The program itself once, its report into /dev/null, or for the run with
+// /C into REPORT.TXT, which item 6 imports (its run goes first): user +
+// system time as the shell's time would show it, the best so far kept in
+// run.cpu.
+bool timeDups(const std::string& program, DupsRun& run) {
+  const char* out = run.args.size() == 4 ? "REPORT.TXT" : "/dev/null";
+  // Spawned, not forked: a fork would share this process's pages with the
+  // child, and the next scan would pay a fault for each page it writes.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return false;
+  double ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  run.cpu = std::min(run.cpu, ms);
   return true;
 }
 
@@ -322,11 +326,6 @@ bool timeScans(Bench& b, const std::string& dupsProgram) {
       {"vorla-dups BIG BIG2", {"BIG", "BIG2", "/Q"}},
       {"vorla-dups BIG BIG2 /C", {"BIG", "BIG2", "/Q", "/C"}},
   };
-  for (DupsRun& run : dups)
-    if (!timeDups(dupsProgram, run, run.args.size() == 4 ? "REPORT.TXT" : "/dev/null")) {
-      std::printf("bench: %s did not run\n", dupsProgram.c_str());
-      return false;
-    }
   if (!writeFileList(b.host, "BIG.IDX", "FILES.LST")) return false;
 
   std::vector<Scan> scans = {
@@ -347,7 +346,15 @@ bool timeScans(Bench& b, const std::string& dupsProgram) {
     double best = 1e18, unshown = 0;
     size_t shows = 0;
     int32_t tagged = 0;
+    // The scan's rounds and those of its VORLA-DUPS run take turns, so that
+    // a slower or faster moment of the machine falls on both alike.
+    DupsRun& beside = dups[scan.dupsRun];
+    beside.cpu = 1e18;
     for (int r = 0; r < kRounds; ++r) {
+      if (!timeDups(dupsProgram, beside)) {
+        std::printf("bench: %s did not run\n", dupsProgram.c_str());
+        return false;
+      }
       if (!b.load("BIG.IDX")) return false;
       b.editor->state.closeMatch = scan.closeMatch;
       b.script.addKeys(scan.keys);
@@ -362,7 +369,6 @@ bool timeScans(Bench& b, const std::string& dupsProgram) {
       unshown = b.script.longestUnshown;
       tagged = b.editor->state.model.taggedCount;
     }
-    const DupsRun& beside = dups[scan.dupsRun];
     bool fast = best <= beside.cpu;
     allFast = allFast && fast;
     std::printf("%-34s %7.1f ms  tagged %6d  %-24s %7.1f ms %s shown %4zu times, "
