@@ -324,6 +324,31 @@ TEST(TagByFileListTest, LinesOfAFileList) {
   }
 }
 
+// The lines as one list imported by item 5 (a file list) or item 6 (a
+// report).
+void importWhole(EditorOnIndex& whole, const std::vector<std::string>& lines, bool report) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  whole.m.fs.addFile("LIST.TXT", text);
+  whole.keys("LIST.TXT\r");
+  whole.operation(report ? 6 : 5);
+}
+
+// Each line looked up alone, as an import is held to; the title of each
+// shown as the import shows it.
+void tagEachAlone(EditorOnIndex& alone, const std::vector<std::string>& lines, bool report) {
+  SystemError err;
+  auto index = alone.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
+  ASSERT_TRUE(index);
+  for (const std::string& line : lines) {
+    ImportLookup lookup(alone.editor.state, *index);
+    Failure failure = report ? tagReportLine(alone.editor, lookup, line)
+                             : tagFileListLine(alone.editor, lookup, line);
+    ASSERT_FALSE(failure.failed());
+    if (!lookup.title().empty()) showMatchingTitle(alone.editor.screen, lookup.title());
+  }
+}
+
 // An import keeps the index's records and its paths for all its lines and
 // goes on from the name found last: whatever the order of the lines, in a
 // sorted index and in one out of order, it tags what each line tags alone.
@@ -356,23 +381,11 @@ TEST(TagByFileListTest, AnImportTagsWhatEachLineTagsAlone) {
                    std::to_string(order));
       if (order == 1) std::reverse(lines.begin(), lines.end());
       if (order == 2) std::shuffle(lines.begin(), lines.end(), random);
-      std::string list;
-      for (const std::string& line : lines) list += line + "\r\n";
-
       EditorOnIndex whole(bytes);
-      whole.m.fs.addFile("LIST.TXT", list);
-      whole.keys("LIST.TXT\r");
-      whole.operation(5);
+      importWhole(whole, lines, false);
       whole.expectCountsInStep();
-
       EditorOnIndex alone(bytes);
-      SystemError err;
-      auto index = alone.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
-      ASSERT_TRUE(index);
-      for (const std::string& line : lines) {
-        ImportLookup lookup(alone.editor.state, *index);
-        ASSERT_FALSE(tagFileListLine(alone.editor, lookup, line).failed());
-      }
+      ASSERT_NO_FATAL_FAILURE(tagEachAlone(alone, lines, false));
       EXPECT_EQ(alone.tagged(), whole.tagged());
       EXPECT_LT(100u, whole.tagged().size());
     }
@@ -476,25 +489,11 @@ TEST(TagImportTest, TheWalkTagsWhatEachLineTagsAlone) {
           {"reversed", reversed}, {"shuffled", scrambled}, {"DUP in two paths", dupLines}};
       for (const auto& [order, lines] : lists) {
         SCOPED_TRACE(std::string(what) + (report ? ", report " : ", file list ") + order);
-        std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
         EditorOnIndex whole(bytes);
-        whole.m.fs.addFile("LIST.TXT", text);
-        whole.keys("LIST.TXT\r");
-        whole.operation(report ? 6 : 5);
+        importWhole(whole, lines, report);
         EXPECT_FALSE(whole.failure.failed());
-
         EditorOnIndex alone(bytes);
-        SystemError err;
-        auto index = alone.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
-        ASSERT_TRUE(index);
-        for (const std::string& line : lines) {
-          ImportLookup lookup(alone.editor.state, *index);
-          Failure failure = report ? tagReportLine(alone.editor, lookup, line)
-                                   : tagFileListLine(alone.editor, lookup, line);
-          ASSERT_FALSE(failure.failed());
-          if (!lookup.title().empty()) showMatchingTitle(alone.editor.screen, lookup.title());
-        }
+        ASSERT_NO_FATAL_FAILURE(tagEachAlone(alone, lines, report));
         EXPECT_EQ(alone.tagged(), whole.tagged());
         EXPECT_LE(lines.size() == 2 ? 2u : 9u, whole.tagged().size());
         EXPECT_EQ(alone.editor.state.model.pathTagCounts, whole.editor.state.model.pathTagCounts);
