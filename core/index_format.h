@@ -206,6 +206,16 @@ inline NameKey nameKeyAt(const uint8_t* stored) {
   // Bytes 5 to 12, of which 8 to 10 are the rest of the name.
   return {bigEndian64(stored), static_cast<uint32_t>(bigEndian64(stored + 5) >> 16) & 0xFFFFFFu};
 }
+// Whether two stored records hold the same name: bytes 0 to 7 and 3 to
+// 10, compared as they lie (equal names need no byte swap).
+inline bool sameStoredName(const uint8_t* a, const uint8_t* b) {
+  uint64_t a0, a1, b0, b1;
+  memcpy(&a0, a, 8);
+  memcpy(&a1, a + 3, 8);
+  memcpy(&b0, b, 8);
+  memcpy(&b1, b + 3, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 // The key of the 13 bytes of a stored record, read where they lie: the
 // streamed check of VORLA-CHEK orders a whole index this way.
 inline RecordKey recordKeyAt(const uint8_t* stored) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/index_file.h"
 
 namespace vorla {
@@ -33,8 +34,11 @@ class PathTexts {
   // Asks for a text's bytes ahead of its use: a report names its paths in
   // no order, and each line would otherwise wait for memory. Always inline:
   // a call to a function that only prefetches is dropped as doing nothing.
-  [[gnu::always_inline]] void prefetch(uint16_t pathNumber) const {
-    __builtin_prefetch(text(pathNumber).data());
+#if defined(__GNUC__) || defined(__clang__)
+  [[gnu::always_inline]]
+#endif
+  void prefetch(uint16_t pathNumber) const {
+    prefetchBytes(text(pathNumber).data());
   }
 
  private:

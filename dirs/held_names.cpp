@@ -7,33 +7,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/bytes.h"
 #include "core/command_line.h"
 #include "core/index_file.h"
 #include "platform/buffered_io.h"
 #include "platform/dos_files.h"
 
 namespace vorla {
-
-namespace {
-
-uint64_t load64(const uint8_t* p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-uint32_t load32(const uint8_t* p) {
-  uint32_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// nameKey of the 11 bytes at p, by two loads.
-NameKey keyAt(const uint8_t* p) {
-  return {bigEndian64(p), static_cast<uint32_t>(bigEndian64(p + 3) & 0xffffff)};
-}
-
-}  // namespace
 
 void HeldNames::resize(size_t buckets) {
   // Zeroed by writing: a page that is read first would fault twice, once
@@ -117,11 +97,6 @@ void HeldNames::add(NameKey key) {
   }
 }
 
-bool HeldNames::addIndex(File& file, SystemError* err) {
-  IndexInfo info;
-  return readIndexInfo(file, &info, err) && addIndex(file, info, err);
-}
-
 bool HeldNames::addIndex(File& file, const IndexInfo& info, SystemError* err) {
   uint32_t records = recordsInFile(info);
   // A few records ahead, their buckets are brought in while these go in.
@@ -130,8 +105,8 @@ bool HeldNames::addIndex(File& file, const IndexInfo& info, SystemError* err) {
       file, 0, records,
       [&](const uint8_t* stored, uint32_t count) {
         for (uint32_t k = 0; k < count; ++k) {
-          if (k + kAhead < count) prefetch(keyAt(stored + size_t{kFileEntrySize} * (k + kAhead)));
-          add(keyAt(stored + size_t{kFileEntrySize} * k));
+          if (k + kAhead < count) prefetch(nameKeyAt(stored + size_t{kFileEntrySize} * (k + kAhead)));
+          add(nameKeyAt(stored + size_t{kFileEntrySize} * k));
         }
         return true;
       },
@@ -140,16 +115,9 @@ bool HeldNames::addIndex(File& file, const IndexInfo& info, SystemError* err) {
 
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
                     std::string* indexName, Failure* failure) {
-  ResolvedName index;
-  bool added = addIndexByName(host, name, held, nullptr, &index, failure);
+  ResolvedName index = indexFileName(host, name, nullptr);
   *indexName = index.name;
-  return added;
-}
-
-bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
-                    FolderListings* listings, ResolvedName* index, Failure* failure) {
-  *index = indexFileName(host, name, listings);
-  return addIndexFile(host, *index, held, failure);
+  return addIndexFile(host, index, held, failure);
 }
 
 ResolvedName indexFileName(Host& host, const std::string& name, FolderListings* listings) {

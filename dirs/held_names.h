@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "core/bytes.h"
 #include "core/index_format.h"
 #include "core/failure.h"
 #include "core/index_file.h"
@@ -36,25 +37,23 @@ class HeldNames {
   // Room for that many names, before the first addIndex. Without it the
   // table grows as names come, each growth a copy.
   void reserve(size_t names);
-  // Adds the names of an index file: records 0 to count - 1, as far as the
-  // file holds them whole. False with the reason when a read fails.
-  bool addIndex(File& file, SystemError* err);
-  // The same for a header already read.
+  // Adds the names of an index file whose header is read: records 0 to
+  // count - 1, as far as the file holds them whole. False with the reason
+  // when a read fails.
   bool addIndex(File& file, const IndexInfo& info, SystemError* err);
   bool holds(const PackedName& name) const { return holds(nameKey(name)); }
   bool holds(NameKey key) const;
   // Starts bringing in the bucket that holds() will read for the key
   // (core's nameKey), so that lookups close together wait for memory
   // together.
-#if defined(__GNUC__) || defined(__clang__)
   // Always written in place: a call of its own is found free of effects
   // and dropped.
-  [[gnu::always_inline]] void prefetch(NameKey key) const {
-    if (buckets_ != 0) __builtin_prefetch(table_ + bucketOf(key) * kBucketSize);
-  }
-#else
-  void prefetch(NameKey) const {}
+#if defined(__GNUC__) || defined(__clang__)
+  [[gnu::always_inline]]
 #endif
+  void prefetch(NameKey key) const {
+    if (buckets_ != 0) prefetchBytes(table_ + bucketOf(key) * kBucketSize);
+  }
   // Different names held.
   size_t size() const { return count_; }
 
@@ -94,10 +93,6 @@ class HeldNames {
 // such file, or, with *failure set, when it exists but cannot be read.
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
                     std::string* indexName, Failure* failure);
-// The same, the folders read through `listings` (a run reads all its
-// indexes before it writes anything); *index is the name as looked up.
-bool addIndexByName(Host& host, const std::string& name, HeldNames* held,
-                    FolderListings* listings, ResolvedName* index, Failure* failure);
 
 // The index file that a name of an index list stands for: the name with
 // the extension "IDX", looked up through `listings`.

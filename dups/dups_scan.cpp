@@ -76,27 +76,8 @@ void groupRange(const LetterBounds& bounds, int g, uint32_t* first,
   *count = bounds[g + 1] > bounds[g] ? bounds[g + 1] - bounds[g] : 0;
 }
 
-// Names compared as their 11 bytes, by two loads each.
-bool sameName(const uint8_t* a, const uint8_t* b) {
-  uint64_t x, y;
-  uint32_t p, q;  // bytes 7 to 10
-  memcpy(&x, a, 8);
-  memcpy(&y, b, 8);
-  memcpy(&p, a + 7, 4);
-  memcpy(&q, b + 7, 4);
-  return x == y && p == q;
-}
-
-bool nameLess(const uint8_t* a, const uint8_t* b) {
-  uint64_t x = bigEndian64(a), y = bigEndian64(b);
-  if (x != y) return x < y;
-  uint32_t p = uint32_t{a[8]} << 16 | uint32_t{a[9]} << 8 | a[10];
-  uint32_t q = uint32_t{b[8]} << 16 | uint32_t{b[9]} << 8 | b[10];
-  return p < q;
-}
-
 bool storedNamesMatch(const DupsSettings& settings, Stored x, Stored y) {
-  return settings.closeMatch ? isCloseMatch(x, y) : sameName(x, y);
+  return settings.closeMatch ? isCloseMatch(x, y) : sameStoredName(x, y);
 }
 
 // The records of one letter group of index 2, as stored; fewer where the
@@ -220,7 +201,7 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
           }
           writeCommon(common, other);
           k0 = k;
-        } else if (nameLess(current, other)) {
+        } else if (nameKeyAt(current) < nameKeyAt(other)) {
           break;
         } else {
           k0 = k;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/console_format.h"
 #include "core/file_mask.h"
 #include "core/report_line.h"
@@ -31,12 +32,6 @@
 
 namespace vorla {
 namespace {
-
-uint64_t load64(const char* p) {
-  uint64_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
 
 // A text of eight bytes or more as words, the last one overlapping the one
 // before: no call, no byte loop.
@@ -90,18 +85,6 @@ void forEachWord(std::string_view text, Word&& word) {
 #endif
 }
 
-uint32_t load32(const void* p) {
-  uint32_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
-
-uint16_t load16(const void* p) {
-  uint16_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // n bytes, up to 8, compared in two loads each, the second overlapping.
 // Both sides are read where they lie: a text put together in a buffer
 // just before is read back slowly (its bytes were stored one by one).
@@ -111,17 +94,6 @@ uint16_t load16(const void* p) {
   if (n >= 4) return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
   if (n >= 2) return load16(x) == load16(y) && x[n - 1] == y[n - 1];
   return n == 0 || x[0] == y[0];
-}
-
-// A hint to bring the cache line of p in; nothing where the compiler has
-// no word for it. Always inline: a call to a function that only prefetches
-// is dropped as doing nothing.
-[[gnu::always_inline]] inline void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(p);
-#else
-  (void)p;
-#endif
 }
 
 // Whether `text` is a stored name as a file list writes it: the base and
@@ -220,7 +192,7 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
     lengths[n] = static_cast<uint8_t>(length);
     uint32_t hash = hashText({reinterpret_cast<const char*>(paths[n].bytes.data()), length});
     hashes[n % kAhead] = hash;
-    prefetch(&slots[hash & mask]);
+    prefetchBytes(&slots[hash & mask]);
   };
   for (size_t n = 0; n < std::min(kAhead, count); ++n) hashAhead(n);
   for (size_t n = 0; n < count; ++n) {
@@ -278,14 +250,14 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
     uint16_t pathNumber = records_.pathNumberAt(entryNo + 1 + kAhead);
     if (stepLengths_[pathNumber] != 0) {
       const uint8_t* text = paths_[pathNumber].bytes.data();
-      prefetch(text);
-      prefetch(text + 31);
+      prefetchBytes(text);
+      prefetchBytes(text + 31);
     }
   }
   // And the records a few cache lines on (a line holds about five): they
   // were read at the start, and the paths and lines since have pushed
   // them out of the cache.
-  if (entryNo % 4 == 0 && entryNo + 65 < count) prefetch(records_.storedAt(entryNo + 65));
+  if (entryNo % 4 == 0 && entryNo + 65 < count) prefetchBytes(records_.storedAt(entryNo + 65));
   const int group = letterIndex(records_.storedAt(entryNo)[0]);
   if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], entryNo, batch,
                        &runStart_, &runEnd_))

@@ -92,17 +92,6 @@ bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
 // The entries of letter group g of the edited index, kept inside 0..count.
 void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end);
 
-// Whether two stored records hold the same name.
-inline bool sameStoredName(const uint8_t* a, const uint8_t* b) {
-  // Bytes 0 to 7 and 3 to 10: equal names need no byte swap.
-  uint64_t a0, a1, b0, b1;
-  memcpy(&a0, a, 8);
-  memcpy(&a1, a + 3, 8);
-  memcpy(&b0, b, 8);
-  memcpy(&b1, b + 3, 8);
-  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
 // What tagExactName does for the name and path of loaded entry entryNo,
 // found there without a search: every entry of that name in that path.
 // start..end-1 is the range groupRange gives for the entry's group, cut
