@@ -17,20 +17,21 @@
 
 namespace vorla {
 
-class PathTexts {
+// What a lookup needs, as three plain values: a scan keeps them in
+// registers, where a PathTexts reached through a reference is read again
+// after every byte a report line stores.
+class PathTextsView {
  public:
-  // Reads the path table of the open index; false when the file cannot be
-  // read.
-  bool read(File& file, const IndexInfo& info, SystemError* err);
+  PathTextsView(const char* texts, const uint32_t* starts, size_t count)
+      : texts_(texts), starts_(starts), count_(count) {}
   // The text of a path number; empty when the number names no path.
   // kPathEntrySize bytes from the text's start are always readable, so a
   // line may copy a path by a copy of fixed length.
   std::string_view text(uint16_t pathNumber) const {
-    if (!namesPath(pathNumber, starts_.size() - 1)) return std::string_view(texts(), 0);
-    return std::string_view(texts() + starts_[pathNumber],
+    if (!namesPath(pathNumber, count_)) return std::string_view(texts_, 0);
+    return std::string_view(texts_ + starts_[pathNumber],
                             starts_[pathNumber + 1u] - starts_[pathNumber]);
   }
-  size_t size() const { return starts_.size() - 1; }
   // Asks for a text's bytes ahead of its use: a report names its paths in
   // no order, and each line would otherwise wait for memory. Always inline:
   // a call to a function that only prefetches is dropped as doing nothing.
@@ -39,6 +40,29 @@ class PathTexts {
 #endif
   void prefetch(uint16_t pathNumber) const {
     prefetchBytes(text(pathNumber).data());
+  }
+
+ private:
+  const char* texts_;
+  const uint32_t* starts_;
+  size_t count_;
+};
+
+class PathTexts {
+ public:
+  // Reads the path table of the open index; false when the file cannot be
+  // read.
+  bool read(File& file, const IndexInfo& info, SystemError* err);
+  PathTextsView view() const {
+    return PathTextsView(texts(), starts_.data(), starts_.size() - 1);
+  }
+  std::string_view text(uint16_t pathNumber) const { return view().text(pathNumber); }
+  size_t size() const { return starts_.size() - 1; }
+#if defined(__GNUC__) || defined(__clang__)
+  [[gnu::always_inline]]
+#endif
+  void prefetch(uint16_t pathNumber) const {
+    view().prefetch(pathNumber);
   }
 
  private:

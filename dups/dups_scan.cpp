@@ -22,26 +22,24 @@ Stored storedAt(const uint8_t* records, size_t k) {
 }
 
 // Report lines built in place in one 256 KB buffer that goes to standard
-// output whole: a line is copied once, from its fields to the buffer.
+// output whole: a line is copied once, from its fields to the buffer. A
+// scan keeps the place of its next line in a local, which it takes with
+// `start` and gives back with `end`: a member would be loaded again after
+// every byte a line stores through a char pointer.
 class ReportPrinter {
  public:
-  ReportPrinter(Host& host, const DupsSettings& settings)
-      : host_(host), kill_(settings.kill),
-        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+  // Room a record may need at most: a blank line and two entry lines.
+  static constexpr size_t kRecordRoom = 2 + 2 * kEntryLineRoom;
+
+  explicit ReportPrinter(Host& host)
+      : host_(host), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
   ~ReportPrinter() { flush(); }
-  // Inline: it is most of the work of a report line.
-  [[gnu::always_inline]] void print(const EntryLineWriter& form, uint32_t fileNumber, Stored record,
-             const DupsIndex& index) {
-    if (kill_) return;  // kill blocks take the place of report lines
-    makeRoom(kEntryLineRoom);
-    std::string_view path = index.paths.text(pathNumberAt(record));
-    char* end = form.put(buffer_.get() + used_, fileNumber, record, path.data(), path.size());
-    used_ = static_cast<size_t>(end - buffer_.get());
-  }
-  void blankLine() {
-    makeRoom(2);
-    memcpy(buffer_.get() + used_, "\r\n", 2);
-    used_ += 2;
+  char* start() const { return buffer_.get() + used_; }
+  void end(char* at) { used_ = static_cast<size_t>(at - buffer_.get()); }
+  // Where the lines of the next record go: `at`, or the start of the
+  // buffer once what it holds is written.
+  [[gnu::always_inline]] char* room(char* at) {
+    return at <= buffer_.get() + (kBufferSize - kRecordRoom) ? at : flushAt(at);
   }
   void flush() {
     if (used_ > 0) host_.printLines(std::string_view(buffer_.get(), used_));
@@ -51,14 +49,27 @@ class ReportPrinter {
  private:
   // Fewer, larger writes: part of a write's cost in the file system is per call.
   static constexpr size_t kBufferSize = 1 << 18;
-  void makeRoom(size_t n) {
-    if (used_ + n > kBufferSize) flush();
+  [[gnu::noinline]] char* flushAt(char* at) {
+    end(at);
+    flush();
+    return buffer_.get();
   }
   Host& host_;
-  bool kill_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };
+
+[[gnu::always_inline]] inline char* putLine(char* at, const EntryLineWriter& form,
+                                            uint32_t fileNumber, Stored record,
+                                            const PathTextsView& paths) {
+  std::string_view path = paths.text(pathNumberAt(record));
+  return form.put(at, fileNumber, record, path.data(), path.size());
+}
+
+char* putBlank(char* at) {
+  memcpy(at, "\r\n", 2);
+  return at + 2;
+}
 
 // A report names its paths in no order, and each line would wait for its
 // text to come from memory: the text of a record this many ahead is asked
@@ -76,8 +87,8 @@ void groupRange(const LetterBounds& bounds, int g, uint32_t* first,
   *count = bounds[g + 1] > bounds[g] ? bounds[g + 1] - bounds[g] : 0;
 }
 
-bool storedNamesMatch(const DupsSettings& settings, Stored x, Stored y) {
-  return settings.closeMatch ? isCloseMatch(x, y) : sameStoredName(x, y);
+bool storedNamesMatch(bool close, Stored x, Stored y) {
+  return close ? isCloseMatch(x, y) : sameStoredName(x, y);
 }
 
 // The records of one letter group of index 2, as stored; fewer where the
@@ -98,14 +109,17 @@ bool readGroup(File& file, uint32_t first, uint32_t count, std::vector<uint8_t>*
 
 bool namesMatch(const DupsSettings& settings, const PackedName& x,
                 const PackedName& y) {
-  return storedNamesMatch(settings, x.data(), y.data());
+  return storedNamesMatch(settings.closeMatch, x.data(), y.data());
 }
 
 Failure scanOneIndex(Host& host, const DupsSettings& settings,
                         const DupsIndex& index1, CommonIndex& common) {
   const IndexSlot& slot = index1.slot;
-  ReportPrinter report(host, settings);
+  ReportPrinter report(host);
   const EntryLineWriter plain({});
+  const bool lines = !settings.kill;  // kill blocks take the place of report lines
+  const bool close = settings.closeMatch;
+  const PathTextsView paths = index1.paths.view();
   // No group-first entry before the first record: nothing matches it.
   bool haveFirst = false;
   StoredCopy first;
@@ -115,31 +129,149 @@ Failure scanOneIndex(Host& host, const DupsSettings& settings,
   bool read = readRecordPieces(
       *index1.file, 0, slot.info.header.count,
       [&](const uint8_t* records, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k, ++u) {
-          if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(storedAt(records, k + kAhead)));
+        // The scan's state in locals while the piece lasts (see ReportPrinter).
+        bool have = haveFirst;
+        StoredCopy group = first;
+        uint32_t waiting = pending;
+        uint32_t number = u;
+        char* at = report.start();
+        for (uint32_t k = 0; k < count; ++k, ++number) {
+          if (k + kAhead < count) paths.prefetch(pathNumberAt(storedAt(records, k + kAhead)));
           Stored current = storedAt(records, k);
           noteGroup(common, letterIndex(current[0]));
-          if (haveFirst && storedNamesMatch(settings, current, first.data())) {
-            if (pending != 0) {
-              report.blankLine();
-              report.print(plain, pending, first.data(), index1);
-              writeCommon(common, first.data());
-              pending = 0;
+          if (have && storedNamesMatch(close, current, group.data())) {
+            at = report.room(at);
+            if (waiting != 0) {
+              at = putBlank(at);
+              if (lines) at = putLine(at, plain, waiting, group.data(), paths);
+              writeCommon(common, group.data());
+              waiting = 0;
             }
-            report.print(plain, u, current, index1);
+            if (lines) at = putLine(at, plain, number, current, paths);
             writeCommon(common, current);
           } else {
-            pending = u;
-            memcpy(first.data(), current, kFileEntrySize);
-            haveFirst = true;
+            waiting = number;
+            memcpy(group.data(), current, kFileEntrySize);
+            have = true;
           }
         }
+        report.end(at);
+        haveFirst = have;
+        first = group;
+        pending = waiting;
+        u = number;
         return true;
       },
       &err);
   if (!read) return readFailure(slot, err);
   return Failure::none();
 }
+
+namespace {
+
+// One letter group of the two-index scan: index 2's records of the group,
+// and what the scan carries from record to record of index 1.
+struct GroupScan {
+  Host& host;
+  const DupsSettings& settings;
+  const DupsIndex& index1;
+  const DupsIndex& index2;
+  const EntryLineWriter& label1;
+  const EntryLineWriter& label2;
+  CommonIndex& common;
+  ReportPrinter& report;
+  const uint8_t* group2;  // the group's records of index 2, as stored
+  size_t size2;
+  uint32_t first2;  // the record number of group2[0]
+  // Carried over: the group-first entry over groups, the rest in a group.
+  bool& haveFirst;
+  StoredCopy& first;
+  uint32_t pending;
+  size_t k0 = 0;  // where the search for the next record resumes
+  uint32_t f;     // record number of the current record of index 1
+  bool stopped = false;  // Esc at a kill question
+
+  // Examines one piece of index 1's records; false after Esc.
+  bool scan(const uint8_t* records, uint32_t count);
+};
+
+bool GroupScan::scan(const uint8_t* records, uint32_t count) {
+  // Everything a record changes in locals while the piece lasts (see
+  // ReportPrinter); written back at its end.
+  const bool lines = !settings.kill;
+  const bool close = settings.closeMatch;
+  const PathTextsView paths1 = index1.paths.view();
+  const PathTextsView paths2 = index2.paths.view();
+  bool have = haveFirst;
+  StoredCopy group = first;
+  uint32_t waiting = pending;
+  size_t resume = k0;
+  uint32_t number = f;
+  char* at = report.start();
+  const uint8_t* const others = group2;
+  const size_t size = size2;
+  for (uint32_t r = 0; r < count; ++r, ++number) {
+    if (r + kAhead < count) paths1.prefetch(pathNumberAt(storedAt(records, r + kAhead)));
+    if (resume + kAhead < size) paths2.prefetch(pathNumberAt(storedAt(others, resume + kAhead)));
+    Stored current = storedAt(records, r);
+    at = report.room(at);
+    if (have && storedNamesMatch(close, current, group.data())) {
+      // A duplicate inside index 1: reported, not searched in index 2.
+      if (waiting != 0) {
+        if (lines) {
+          at = putBlank(at);
+          at = putLine(at, label1, waiting, group.data(), paths1);
+        }
+        waiting = 0;
+      }
+      if (lines) at = putLine(at, label1, number + 1, current, paths1);
+      continue;
+    }
+    waiting = number + 1;
+    memcpy(group.data(), current, kFileEntrySize);
+    have = true;
+    bool found = false;
+    for (size_t k = resume; k < size; ++k) {
+      Stored other = storedAt(others, k);
+      if (storedNamesMatch(close, current, other)) {
+        // Close matches come in runs: ask for the texts of the run ahead.
+        if (k + kAhead / 4 < size) paths2.prefetch(pathNumberAt(storedAt(others, k + kAhead / 4)));
+        if (lines) {
+          at = report.room(at);
+          if (!found) at = putBlank(at);
+          at = putLine(at, label2, first2 + static_cast<uint32_t>(k) + 1, other, paths2);
+        }
+        found = true;
+        if (!lines && killStep(host, settings.killMode, index1.paths.text(pathNumberAt(current)),
+                               decodeFileEntry(current), index2.paths.text(pathNumberAt(other)),
+                               decodeFileEntry(other)) == KillOutcome::kStop) {
+          stopped = true;
+          break;
+        }
+        writeCommon(common, other);
+        resume = k;
+      } else if (nameKeyAt(current) < nameKeyAt(other)) {
+        break;
+      } else {
+        resume = k;
+      }
+    }
+    if (stopped) break;
+    if (found) {
+      if (lines) at = putLine(at, label1, waiting, current, paths1);
+      waiting = 0;
+    }
+  }
+  report.end(at);
+  haveFirst = have;
+  first = group;
+  pending = waiting;
+  k0 = resume;
+  f = number;
+  return !stopped;
+}
+
+}  // namespace
 
 Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
                           const DupsIndex& index1, const DupsIndex& index2,
@@ -151,8 +283,7 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
   bool haveFirst = false;  // the group-first entry carries over groups
   StoredCopy first;
   std::vector<uint8_t> group2;
-  ReportPrinter report(host, settings);
-  bool stopped = false;  // Esc at a kill question
+  ReportPrinter report(host);
 
   for (int g = 0; g < kGroupCount; ++g) {
     noteGroup(common, g);
@@ -162,67 +293,16 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
     SystemError err;
     if (!readGroup(*index2.file, first2, count2, &group2, &err))
       return readFailure(slot2, err);
-    const size_t size2 = group2.size() / kFileEntrySize;
-
-    uint32_t pending = first1 + 1;
-    size_t k0 = 0;  // where the search for the next record resumes
-    uint32_t f = first1;
-    auto examine = [&](Stored current) {
-      if (k0 + kAhead < size2) index2.paths.prefetch(pathNumberAt(storedAt(group2.data(), k0 + kAhead)));
-      if (haveFirst && storedNamesMatch(settings, current, first.data())) {
-        // A duplicate inside index 1: reported, not searched in index 2.
-        if (pending != 0) {
-          if (!settings.kill) report.blankLine();
-          report.print(label1, pending, first.data(), index1);
-          pending = 0;
-        }
-        report.print(label1, f + 1, current, index1);
-        return;
-      }
-      pending = f + 1;
-      memcpy(first.data(), current, kFileEntrySize);
-      haveFirst = true;
-      bool found = false;
-      for (size_t k = k0; k < size2; ++k) {
-        Stored other = storedAt(group2.data(), k);
-        if (storedNamesMatch(settings, current, other)) {
-          // Close matches come in runs: ask for the texts of the run ahead.
-          if (k + kAhead / 4 < size2)
-            index2.paths.prefetch(pathNumberAt(storedAt(group2.data(), k + kAhead / 4)));
-          if (!found && !settings.kill) report.blankLine();
-          found = true;
-          report.print(label2, first2 + static_cast<uint32_t>(k) + 1, other, index2);
-          if (settings.kill &&
-              killStep(host, settings.killMode, index1.paths.text(pathNumberAt(current)),
-                       decodeFileEntry(current), index2.paths.text(pathNumberAt(other)),
-                       decodeFileEntry(other)) == KillOutcome::kStop) {
-            stopped = true;
-            return;
-          }
-          writeCommon(common, other);
-          k0 = k;
-        } else if (nameKeyAt(current) < nameKeyAt(other)) {
-          break;
-        } else {
-          k0 = k;
-        }
-      }
-      if (found) {
-        report.print(label1, pending, current, index1);
-        pending = 0;
-      }
-    };
+    GroupScan scan{host,      settings, index1,        index2,
+                   label1,    label2,   common,        report,
+                   group2.data(), group2.size() / kFileEntrySize, first2,
+                   haveFirst, first,    first1 + 1,    0,
+                   first1};
     bool read = readRecordPieces(
         *index1.file, first1, count1,
-        [&](const uint8_t* records, uint32_t count) {
-          for (uint32_t k = 0; k < count && !stopped; ++k, ++f) {
-            if (k + kAhead < count) index1.paths.prefetch(pathNumberAt(storedAt(records, k + kAhead)));
-            examine(storedAt(records, k));
-          }
-          return !stopped;
-        },
+        [&](const uint8_t* records, uint32_t count) { return scan.scan(records, count); },
         &err);
-    if (stopped) return Failure::none();
+    if (scan.stopped) return Failure::none();
     if (!read) return readFailure(slot1, err);
   }
   return Failure::none();
