@@ -79,6 +79,16 @@ TEST(IndexFormatTest, PathTextAndPathCount) {
     std::string text = std::string(n, 'P') + " \x01";
     EXPECT_EQ(std::string(n, 'P'), pathText(pathEntryFrom(text))) << n;
   }
+  // Every byte value as the last byte at every place, after "C" and 127s
+  // and before NUL padding.
+  for (size_t at = 1; at < 64; ++at) {
+    for (int b = 0; b < 256; ++b) {
+      PathEntry path = pathEntryFrom("C" + std::string(at - 1, '\x7f') + static_cast<char>(b));
+      size_t expected = b > 32 && b != 127 ? at + 1 : 1;
+      ASSERT_EQ(expected, pathTextLength(path)) << at << " " << b;
+    }
+  }
+  EXPECT_EQ(0u, pathTextLength(pathEntryFrom(std::string(64, '\x7f'))));
   EXPECT_EQ(0, pathCountFor(128, 0));
   EXPECT_EQ(1, pathCountFor(128 + 13 * 2 + 100, 2));  // 36 bytes ignored
   EXPECT_EQ(-2, pathCountFor(0, 0));

@@ -53,11 +53,9 @@ class PathTexts {
   // Reads the path table of the open index; false when the file cannot be
   // read.
   bool read(File& file, const IndexInfo& info, SystemError* err);
-  PathTextsView view() const {
-    return PathTextsView(texts(), starts_.data(), starts_.size() - 1);
-  }
+  PathTextsView view() const { return PathTextsView(texts(), starts(), count_); }
   std::string_view text(uint16_t pathNumber) const { return view().text(pathNumber); }
-  size_t size() const { return starts_.size() - 1; }
+  size_t size() const { return count_; }
 #if defined(__GNUC__) || defined(__clang__)
   [[gnu::always_inline]]
 #endif
@@ -67,11 +65,14 @@ class PathTexts {
 
  private:
   static const char kNoTexts[kPathEntrySize];  // NUL bytes, before a read
+  static const uint32_t kNoStarts[1];  // {0}
   const char* texts() const { return texts_ ? texts_.get() : kNoTexts; }
+  const uint32_t* starts() const { return starts_ ? starts_.get() : kNoStarts; }
   // The texts, then kPathEntrySize NUL bytes; never zero-filled first, as
   // every byte before them is a copy.
   std::unique_ptr<char[]> texts_;
-  std::vector<uint32_t> starts_ = {0};  // path k is texts_[starts_[k], starts_[k + 1])
+  std::unique_ptr<uint32_t[]> starts_;  // path k is texts_[starts_[k], starts_[k + 1])
+  size_t count_ = 0;
 };
 
 }  // namespace vorla

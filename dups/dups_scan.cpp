@@ -91,18 +91,19 @@ bool storedNamesMatch(bool close, Stored x, Stored y) {
   return close ? isCloseMatch(x, y) : sameStoredName(x, y);
 }
 
-// The records of one letter group of index 2, as stored; fewer where the
-// file ends early.
+// The records of one letter group of index 2, as stored, read at once into
+// `group` (kept from group to group); fewer where the file ends early.
 bool readGroup(File& file, uint32_t first, uint32_t count, std::vector<uint8_t>* group,
-               SystemError* err) {
-  group->clear();
-  return readRecordPieces(
-      file, first, count,
-      [&](const uint8_t* records, uint32_t n) {
-        group->insert(group->end(), records, records + size_t{kFileEntrySize} * n);
-        return true;
-      },
-      err);
+               size_t* records, SystemError* err) {
+  const size_t bytes = size_t{kFileEntrySize} * count;
+  // Grown, never shrunk; the bytes are read over, so a new size is not filled.
+  if (group->size() < bytes) group->resize(bytes);
+  size_t got = 0;
+  *records = 0;
+  if (count == 0) return true;
+  if (!file.readAt(recordOffset(first), group->data(), bytes, &got, err)) return false;
+  *records = got / kFileEntrySize;
+  return true;
 }
 
 }  // namespace
@@ -291,11 +292,12 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
     groupRange(slot2.info.bounds, g, &first2, &count2);
     groupRange(slot1.info.bounds, g, &first1, &count1);
     SystemError err;
-    if (!readGroup(*index2.file, first2, count2, &group2, &err))
+    size_t size2 = 0;
+    if (!readGroup(*index2.file, first2, count2, &group2, &size2, &err))
       return readFailure(slot2, err);
     GroupScan scan{host,      settings, index1,        index2,
                    label1,    label2,   common,        report,
-                   group2.data(), group2.size() / kFileEntrySize, first2,
+                   group2.data(), size2, first2,
                    haveFirst, first,    first1 + 1,    0,
                    first1};
     bool read = readRecordPieces(
