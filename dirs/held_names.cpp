@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,15 +17,13 @@
 namespace vorla {
 
 void HeldNames::resize(size_t buckets) {
-  // Zeroed by writing: a page that is read first would fault twice, once
-  // for the shared zero page and again at the first write.
-  auto memory = std::make_unique<uint8_t[]>(buckets * kBucketSize + kBucketSize);
-  uint8_t* table = memory.get() + (kBucketSize - reinterpret_cast<uintptr_t>(memory.get()) % kBucketSize) % kBucketSize;
-  std::unique_ptr<uint8_t[]> old = std::move(memory_);
+  LargeMemory memory(buckets * kBucketSize);
+  if (!memory.data()) throw std::bad_alloc();
+  LargeMemory old = std::move(memory_);
   const uint8_t* oldTable = table_;
   const size_t oldBuckets = buckets_;
   memory_ = std::move(memory);
-  table_ = table;
+  table_ = memory_.data();
   buckets_ = buckets;
   count_ = 0;
   for (size_t b = 0; b < oldBuckets; ++b) {

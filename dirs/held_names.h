@@ -14,8 +14,8 @@
 // there are; a bucket that is full sends the
 // names that follow to the next one. The table is sized once for the
 // record counts that the indexes' headers give (reserve), so that no
-// growth rehashes it: a page the process touches costs more than the work
-// on it.
+// growth rehashes it; its memory is asked for as a large table (see
+// LargeMemory): a page the process touches costs more than the work on it.
 #ifndef VORLA_DIRS_HELD_NAMES_H_
 #define VORLA_DIRS_HELD_NAMES_H_
 
@@ -29,6 +29,7 @@
 #include "core/index_file.h"
 #include "platform/dos_files.h"
 #include "platform/host.h"
+#include "platform/large_memory.h"
 
 namespace vorla {
 
@@ -82,7 +83,7 @@ class HeldNames {
 #endif
   static inline bool inBucket(const uint8_t* bucket, NameKey key);
 
-  std::unique_ptr<uint8_t[]> memory_;  // table_ is its first 64-byte boundary
+  LargeMemory memory_;  // zero-filled, its start a page's
   uint8_t* table_ = nullptr;
   size_t buckets_ = 0;
   size_t count_ = 0;
