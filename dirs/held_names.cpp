@@ -1,5 +1,6 @@
 #include "dirs/held_names.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -38,6 +39,13 @@ void HeldNames::reserve(size_t names) {
   if (buckets > buckets_) resize(buckets);
 }
 
+void HeldNames::makeRoom(size_t more) {
+  // Never full: there are fewer names than kNamesPerBucket a bucket, so a
+  // bucket with room ends every run.
+  if (count_ + more > buckets_ * kNamesPerBucket)
+    resize(std::max(2 * buckets_ + 1, (count_ + more) / kNamesPerBucket + 1));
+}
+
 bool HeldNames::inBucket(const uint8_t* bucket, NameKey key) {
   const unsigned n = bucket[kCountAt];
 #if defined(__SSE2__)
@@ -71,45 +79,55 @@ bool HeldNames::inBucket(const uint8_t* bucket, NameKey key) {
 
 bool HeldNames::holds(NameKey key) const {
   if (buckets_ == 0) return false;
-  for (size_t b = bucketOf(key);; b = b + 1 == buckets_ ? 0 : b + 1) {
+  for (size_t b = bucketOf(key, buckets_);; b = b + 1 == buckets_ ? 0 : b + 1) {
     const uint8_t* bucket = table_ + b * kBucketSize;
     if (inBucket(bucket, key)) return true;
     if (bucket[kCountAt] < kBucketNames) return false;
   }
 }
 
-void HeldNames::add(NameKey key) {
-  // Never full: there are fewer names than kNamesPerBucket a bucket, so a
-  // bucket with room ends every run.
-  if (count_ + 1 > buckets_ * kNamesPerBucket) resize(2 * buckets_ + 1);
-  for (size_t b = bucketOf(key);; b = b + 1 == buckets_ ? 0 : b + 1) {
-    uint8_t* bucket = table_ + b * kBucketSize;
-    if (inBucket(bucket, key)) return;
+bool HeldNames::insert(uint8_t* table, size_t buckets, NameKey key) {
+  for (size_t b = bucketOf(key, buckets);; b = b + 1 == buckets ? 0 : b + 1) {
+    uint8_t* bucket = table + b * kBucketSize;
+    if (inBucket(bucket, key)) return false;
     const unsigned n = bucket[kCountAt];
     if (n < kBucketNames) {
       std::memcpy(bucket + kHeadsAt + 8 * n, &key.head, sizeof key.head);
       std::memcpy(bucket + kTailsAt + 4 * n, &key.tail, sizeof key.tail);
       bucket[kCountAt] = static_cast<uint8_t>(n + 1);
-      ++count_;
-      return;
+      return true;
     }
   }
 }
 
+void HeldNames::add(NameKey key) {
+  makeRoom(1);
+  count_ += insert(table_, buckets_, key);
+}
+
 bool HeldNames::addIndex(File& file, const IndexInfo& info, SystemError* err) {
   uint32_t records = recordsInFile(info);
+  makeRoom(records);
+  uint8_t* const table = table_;
+  const size_t buckets = buckets_;
+  size_t added = 0;
   // A few records ahead, their buckets are brought in while these go in.
   constexpr uint32_t kAhead = 32;
-  return readRecordPieces(
+  bool read = readRecordPieces(
       file, 0, records,
       [&](const uint8_t* stored, uint32_t count) {
+        size_t n = 0;
         for (uint32_t k = 0; k < count; ++k) {
-          if (k + kAhead < count) prefetch(nameKeyAt(stored + size_t{kFileEntrySize} * (k + kAhead)));
-          add(nameKeyAt(stored + size_t{kFileEntrySize} * k));
+          if (k + kAhead < count)
+            prefetchBytes(table + bucketOf(nameKeyAt(stored + size_t{kFileEntrySize} * (k + kAhead)), buckets) * kBucketSize);
+          n += insert(table, buckets, nameKeyAt(stored + size_t{kFileEntrySize} * k));
         }
+        added += n;
         return true;
       },
       err);
+  count_ += added;
+  return read;
 }
 
 bool addIndexByName(Host& host, const std::string& name, HeldNames* held,

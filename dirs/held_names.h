@@ -53,7 +53,7 @@ class HeldNames {
   [[gnu::always_inline]]
 #endif
   void prefetch(NameKey key) const {
-    if (buckets_ != 0) prefetchBytes(table_ + bucketOf(key) * kBucketSize);
+    if (buckets_ != 0) prefetchBytes(table_ + bucketOf(key, buckets_) * kBucketSize);
   }
   // Different names held.
   size_t size() const { return count_; }
@@ -70,13 +70,23 @@ class HeldNames {
   static constexpr size_t kNamesPerBucket = 4;
 
   void resize(size_t buckets);
-  size_t bucketOf(NameKey key) const {
+  static size_t bucketOf(NameKey key, size_t buckets) {
     // The high bits of a multiplication depend on every byte of the name;
     // the top 32 are scaled to the number of buckets.
     uint64_t hash = (key.head ^ (uint64_t{key.tail} * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
-    return static_cast<size_t>((hash >> 32) * buckets_ >> 32);
+    return static_cast<size_t>((hash >> 32) * buckets >> 32);
   }
+  // Room for `more` names besides those held, so that adding them never
+  // grows the table.
+  void makeRoom(size_t more);
   void add(NameKey key);
+  // Puts the key's name in a table with room unless it is there; true when
+  // it was not. On plain values, not members: every byte stored in the
+  // table would make the compiler read the members again.
+#if defined(__GNUC__) || defined(__clang__)
+  [[gnu::always_inline]]
+#endif
+  static inline bool insert(uint8_t* table, size_t buckets, NameKey key);
   // Whether the bucket holds the key's name.
 #if defined(__GNUC__) || defined(__clang__)
   [[gnu::always_inline]]
