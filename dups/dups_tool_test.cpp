@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/summary.h"
 #include "tests/fixtures.h"
 
 namespace vorla {
@@ -125,6 +126,51 @@ TEST(DupsToolTest, FileNumbersWithCommas) {
   EXPECT_EQ(crlf({"", "File # 1,234  is F11233  .ZIP in path C:\\",
                   "File # 1,235  is F11233  .ZIP in path C:\\"}),
             m.console.out);
+}
+
+// Reports far longer than the buffer they are built in, with paths of
+// every length up to 64 bytes: each line whole and in place, however the
+// buffer's end falls.
+TEST(DupsToolTest, ReportsLongerThanTheirBufferComeWhole) {
+  std::vector<FileEntry> one, two;
+  std::vector<std::string> paths;
+  for (int p = 0; p < 64; ++p) paths.push_back("C:\\" + std::string(p, 'P') + "\\");
+  for (int i = 0; i < 12000; ++i) {
+    std::string name = "F" + std::to_string(100000 + i) + ".ZIP";
+    // Path numbers rising within a name, as the sorted index keeps them.
+    one.push_back(entry(name, static_cast<uint16_t>(i % 63)));
+    one.push_back(entry(name, static_cast<uint16_t>(i % 63 + 1)));
+    two.push_back(entry(name, static_cast<uint16_t>((i + 2) % 64)));
+  }
+  auto text = [&](const FileEntry& r) {
+    return pathText(pathEntryFrom(paths[r.pathNumber]));
+  };
+  std::string oneReport, twoReport;
+  for (size_t k = 0; k < one.size(); k += 2) {
+    oneReport += "\r\n";
+    for (size_t j = k; j < k + 2; ++j) {
+      appendEntryLine(oneReport, static_cast<uint32_t>(j + 1), one[j].name, text(one[j]));
+      oneReport += "\r\n";
+    }
+    twoReport += "\r\n";
+    appendEntryLine(twoReport, static_cast<uint32_t>(k / 2 + 1), two[k / 2].name,
+                    text(two[k / 2]), "CD1.IDX");
+    twoReport += "\r\n";
+    appendEntryLine(twoReport, static_cast<uint32_t>(k + 1), one[k].name, text(one[k]), "MAIN.IDX");
+    twoReport += "\r\n";
+    appendEntryLine(twoReport, static_cast<uint32_t>(k + 2), one[k + 1].name, text(one[k + 1]),
+                    "MAIN.IDX");
+    twoReport += "\r\n";
+  }
+  ASSERT_GT(oneReport.size(), 1u << 20);
+  testing::MemoryHost m;
+  m.fs.addFile("MAIN.IDX", buildSortedIndex(one, paths));
+  m.fs.addFile("CD1.IDX", buildSortedIndex(two, paths));
+  EXPECT_EQ(kExitOk, m.run(runDups, "main /q"));
+  EXPECT_TRUE(m.console.out == oneReport);
+  m.console.out.clear();
+  EXPECT_EQ(kExitOk, m.run(runDups, "main cd1 /q"));
+  EXPECT_TRUE(m.console.out == twoReport);
 }
 
 TEST(DupsToolTest, TwoIndexReportWithSummaries) {
