@@ -295,11 +295,21 @@ Failure scanTwoIndexes(Host& host, const DupsSettings& settings,
     size_t size2 = 0;
     if (!readGroup(*index2.file, first2, count2, &group2, &size2, &err))
       return readFailure(slot2, err);
-    GroupScan scan{host,      settings, index1,        index2,
-                   label1,    label2,   common,        report,
-                   group2.data(), size2, first2,
-                   haveFirst, first,    first1 + 1,    0,
-                   first1};
+    GroupScan scan{.host = host,
+                   .settings = settings,
+                   .index1 = index1,
+                   .index2 = index2,
+                   .label1 = label1,
+                   .label2 = label2,
+                   .common = common,
+                   .report = report,
+                   .group2 = group2.data(),
+                   .size2 = size2,
+                   .first2 = first2,
+                   .haveFirst = haveFirst,
+                   .first = first,
+                   .pending = first1 + 1,
+                   .f = first1};
     bool read = readRecordPieces(
         *index1.file, first1, count1,
         [&](const uint8_t* records, uint32_t count) { return scan.scan(records, count); },
