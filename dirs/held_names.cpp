@@ -20,6 +20,9 @@ namespace vorla {
 void HeldNames::resize(size_t buckets) {
   LargeMemory memory(buckets * kBucketSize);
   if (!memory.data()) throw std::bad_alloc();
+  // All the memory given, which is rounded up to whole pages: fewer names
+  // a bucket, fewer full ones that send a lookup on to the next.
+  buckets = memory.size() / kBucketSize;
   LargeMemory old = std::move(memory_);
   const uint8_t* oldTable = table_;
   const size_t oldBuckets = buckets_;
