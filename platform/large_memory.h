@@ -20,9 +20,18 @@ class LargeMemory {
   // At least `bytes` bytes, all zero; data() is null when the host has not
   // that much memory to give.
   explicit LargeMemory(size_t bytes);
-  ~LargeMemory();
+  ~LargeMemory() { release(); }
   LargeMemory(LargeMemory&& other) noexcept { *this = static_cast<LargeMemory&&>(other); }
-  LargeMemory& operator=(LargeMemory&& other) noexcept;
+  LargeMemory& operator=(LargeMemory&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = other.data_;
+      size_ = other.size_;
+      other.data_ = nullptr;
+      other.size_ = 0;
+    }
+    return *this;
+  }
   LargeMemory(const LargeMemory&) = delete;
   LargeMemory& operator=(const LargeMemory&) = delete;
 
@@ -30,7 +39,7 @@ class LargeMemory {
   size_t size() const { return size_; }
 
  private:
-  void release();
+  void release();  // gives the memory back to the host
   uint8_t* data_ = nullptr;
   size_t size_ = 0;
 };

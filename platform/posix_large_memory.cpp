@@ -44,17 +44,4 @@ void LargeMemory::release() {
   size_ = 0;
 }
 
-LargeMemory::~LargeMemory() { release(); }
-
-LargeMemory& LargeMemory::operator=(LargeMemory&& other) noexcept {
-  if (this != &other) {
-    release();
-    data_ = other.data_;
-    size_ = other.size_;
-    other.data_ = nullptr;
-    other.size_ = 0;
-  }
-  return *this;
-}
-
 }  // namespace vorla
