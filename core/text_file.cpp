@@ -38,6 +38,7 @@ namespace {
 constexpr size_t kChunk = 1 << 16;
 // Bytes after the data that a search may read, 64 at a time.
 constexpr size_t kSlack = 64;
+static_assert(kSlack >= TextLineReader::kReadablePast);
 
 // The first CR or LF from p on, or end.
 const char* findLineEnd(const char* p, const char* end) {

@@ -26,6 +26,9 @@ std::vector<std::string> splitTextLines(std::string_view bytes);
 class TextLineReader {
  public:
   explicit TextLineReader(File& file) : file_(file) {}
+  // Bytes after the end of a line given out that may be read, until the
+  // next call: the buffer holds them. A compare may load whole words.
+  static constexpr size_t kReadablePast = 16;
   // The next line, valid until the next call; false at the end of the data
   // or on a read error (see ok()).
   bool next(std::string_view* line);

@@ -115,7 +115,7 @@ class Screen {
   // progressDue() and then pollKey() on one reading of the clock, for a
   // pass that asks at every line: draw() runs first if the screen is due.
   template <class Draw>
-  int pollKeyDrawingIfDue(Draw&& draw) {
+  [[gnu::noinline]] int pollKeyDrawingIfDue(Draw&& draw) {
     int64_t t = now();
     if (dueAt(t)) draw();
     if (inputEnded_) return 0;
@@ -126,7 +126,7 @@ class Screen {
   // known in between is still taken at its line, and the screen still
   // shows about 30 times a second.
   template <class Draw>
-  int pollKeyEachLine(Draw&& draw) {
+  [[gnu::always_inline]] int pollKeyEachLine(Draw&& draw) {
     if (++linesSinceClock_ < kLinesPerClock && (inputEnded_ || backend_.keyKnown() == 0)) return 0;
     linesSinceClock_ = 0;
     return pollKeyDrawingIfDue(draw);

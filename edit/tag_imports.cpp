@@ -96,27 +96,60 @@ void forEachWord(std::string_view text, Word&& word) {
   return n == 0 || x[0] == y[0];
 }
 
-// Whether `text` is a stored name as a file list writes it: the base and
-// the extension without their trailing blanks, a dot between. Never for a
-// name that a line ending in it is read back as another name or as a
-// mask: a name with a byte apart, or no extension (the list writes no dot).
-[[gnu::always_inline]] inline bool isListName(std::string_view text, const uint8_t* stored) {
-  uint64_t base = load64(reinterpret_cast<const char*>(stored)) ^ 0x2020202020202020ull;
-  // Bytes 8 to 10 in the low three places, as one load finds them on a
-  // little-endian machine.
-  uint32_t ext = std::endian::native == std::endian::little
-                     ? load32(stored + 7) >> 8
-                     : uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16;
-  ext ^= 0x202020u;
-  // The trailing blanks are the zero bytes at the end, the high ones on a
-  // little-endian machine.
-  size_t baseLength = 8 - static_cast<size_t>(std::endian::native == std::endian::little
-                                                  ? std::countl_zero(base)
-                                                  : std::countr_zero(base)) / 8;
-  size_t extLength = (32 - static_cast<size_t>(std::countl_zero(ext)) + 7) / 8;
-  return ext != 0 && text.size() == baseLength + 1 + extLength && text[baseLength] == '.' &&
-         sameSmall(text.data(), stored, baseLength) &&
-         sameSmall(text.data() + baseLength + 1, stored + 8, extLength) && plainName(stored);
+// Whether the n bytes at `text` are a stored name as a file list writes
+// it: the base and the extension without their trailing blanks, a dot
+// between. Never for a name that a line ending in it is read back as
+// another name or as a mask: a name with a byte apart, or no extension
+// (the list writes no dot). Up to 16 bytes from `text` are read, and 16
+// from `stored`: each part is compared as one word, the bytes past it
+// masked off.
+[[gnu::always_inline]] inline bool isListName(const char* text, size_t n, const uint8_t* stored) {
+#if defined(__SSE2__)
+  // The name's blanks, its bytes apart and the bytes where the text
+  // agrees with it, each a bit, byte 0 in bit 0.
+  const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
+  auto is = [&name](char c) { return _mm_cmpeq_epi8(name, _mm_set1_epi8(c)); };
+  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(is(' ')));
+  const unsigned apart = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(is('\0'), is('*')),
+                   _mm_or_si128(_mm_or_si128(is('.'), is('?')), is('\\')))));
+  const unsigned agree = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(name, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text)))));
+  // The lengths without the trailing blanks: the place of the highest
+  // byte that is not blank, counted from 1.
+  const unsigned baseBytes = ~blanks & 0xFFu, extBytes = ~blanks >> 8 & 7u;
+  const size_t baseLength = static_cast<size_t>(std::bit_width(baseBytes));
+  const size_t extLength = static_cast<size_t>(std::bit_width(extBytes));
+  if (extBytes == 0 || n != baseLength + 1 + extLength || text[baseLength] != '.') return false;
+  const unsigned baseMask = (1u << baseLength) - 1;
+  const uint32_t extMask = (uint32_t{1} << 8 * extLength) - 1;  // little-endian
+  return (agree & baseMask) == baseMask && (apart & 0x7FFu) == 0 &&
+         ((load32(text + baseLength + 1) ^ load32(stored + 8)) & extMask) == 0;
+#else
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  const uint64_t base = load64(stored);
+  const uint32_t ext = load32(stored + 8);
+  // The trailing blanks become zero bytes, the high ones on a
+  // little-endian machine; byte 11 (of the path number) is dropped.
+  const uint64_t baseBytes = base ^ 0x2020202020202020ull;
+  const uint32_t extBytes = (ext ^ 0x20202020u) & (kLittle ? 0xFFFFFFu : 0xFFFFFF00u);
+  const int baseZeros = kLittle ? std::countl_zero(baseBytes) : std::countr_zero(baseBytes);
+  const int extZeros = kLittle ? std::countl_zero(extBytes) : std::countr_zero(extBytes);
+  const size_t baseLength = 8 - static_cast<size_t>(baseZeros) / 8;
+  const size_t extLength = 4 - static_cast<size_t>(extZeros) / 8;
+  if (extBytes == 0 || n != baseLength + 1 + extLength || text[baseLength] != '.') return false;
+  // The first `bytes` bytes of a word as they lie.
+  auto first = [](size_t bytes, auto word) -> decltype(word) {
+    using Word = decltype(word);
+    constexpr size_t kBits = 8 * sizeof(Word);
+    if (bytes == 0) return 0;
+    Word all = static_cast<Word>(~Word{0});
+    return kLittle ? all >> (kBits - 8 * bytes) : all << (kBits - 8 * bytes);
+  };
+  const uint64_t baseDiffer = (load64(text) ^ base) & first(baseLength, uint64_t{0});
+  const uint32_t extDiffer = (load32(text + baseLength + 1) ^ ext) & first(extLength, uint32_t{0});
+  return (baseDiffer | extDiffer) == 0 && plainName(stored);
+#endif
 }
 
 // Whether the 12 bytes at `text` are a stored name as a report writes it,
@@ -229,69 +262,134 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
   return paddingTrimmed(line.substr(0, kReportLabelWidth)) == label_;
 }
 
-[[gnu::always_inline]] inline bool ImportLookup::tagStep(TagBatch& batch) {
-  if (!rangesKnown_) {
-    // The records are read by now: the cursor is on one.
+// Not inlined into runImport: its locals are to stay in registers. In two
+// passes over the lines, each with fewer of them: which lines name the
+// entries from the cursor on, then the tags of those.
+template <bool kReport, class Poll>
+[[gnu::noinline]] size_t ImportLookup::walk(const std::string_view* lines, size_t count,
+                                            TagBatch& batch, Poll&& poll, bool* stopped) {
+  const uint32_t total = records_.size();  // none until the records are read
+  if (total > 0 && !rangesKnown_) {
     for (int g = 0; g < kGroupCount; ++g) {
       groupRange(state_, g, &groupStart_[g], &groupEnd_[g]);
-      groupEnd_[g] = std::min(groupEnd_[g], records_.size());
+      groupEnd_[g] = std::min(groupEnd_[g], total);
     }
     rangesKnown_ = true;
   }
-  // First what the lines ahead will need, while nothing is written: a tag
-  // is a byte written, after which every table's place is read again.
-  // The path of an entry some lines on: in name order the paths are
-  // scattered over a table of up to 2 MiB, and a line waits for its path's
-  // text otherwise. Its length is read now too, and a text of up to 32
-  // characters is on one or two cache lines.
-  constexpr uint32_t kAhead = 16;
-  const uint32_t entryNo = cursor_, count = records_.size();
-  if (entryNo + 1 + kAhead < count) {
-    uint16_t pathNumber = records_.pathNumberAt(entryNo + 1 + kAhead);
-    if (stepLengths_[pathNumber] != 0) {
-      const uint8_t* text = paths_[pathNumber].bytes.data();
-      prefetchBytes(text);
-      prefetchBytes(text + 31);
+  // The tables are reached through plain pointers: a tag is a byte
+  // written, after which whatever lies in memory would be read again.
+  const uint8_t* const records0 = records_.storedAt(0);
+  auto at = [records0](uint32_t n) { return records0 + size_t{kFileEntrySize} * n; };
+  const uint8_t* const stepLengths = stepLengths_.data();
+  const PathEntry* const paths = paths_.data();
+
+  // The lines that name the entries from the cursor on, one after
+  // another; with kReport, a line of another index is passed over (a bit
+  // in `passed`) and names nothing.
+  static_assert(kWalkLines <= 64);
+  count = std::min(count, kWalkLines);
+  uint64_t passed = 0;
+  size_t named = 0;
+  uint32_t entry = cursor_;
+  for (; named < count; ++named) {
+    const std::string_view line = lines[named];
+    if constexpr (kReport) {
+      if (!labelsIndex(line)) {
+        passed |= uint64_t{1} << named;
+        continue;
+      }
+    }
+    if (entry >= total) break;
+    const uint8_t* const stored = at(entry);
+    const uint16_t pathNumber = pathNumberAt(stored);
+    const size_t pathLength = stepLengths[pathNumber];
+    if (pathLength == 0) break;
+    const char* const path = reinterpret_cast<const char*>(paths[pathNumber].bytes.data());
+    if constexpr (kReport) {
+      // The path to the end of the line, not cut by the importer's width.
+      constexpr size_t kPathAt = kLabelledPathColumn - 1;
+      if (pathLength > kReportPathWidth || line.size() != kPathAt + pathLength ||
+          !isReportName(line.data() + kLabelledNameColumn - 1, stored) ||
+          !sameBytes(path, line.substr(kPathAt)))
+        break;
+    } else {
+      if (line.size() <= pathLength ||
+          !isListName(line.data() + pathLength, line.size() - pathLength, stored) ||
+          !sameBytes(path, line.substr(0, pathLength)))
+        break;
+    }
+    ++entry;
+  }
+
+  // The tags of those lines' entries, each as tagNamed sets them, and a
+  // poll after each line.
+  uint32_t cursor = cursor_, runStart = runStart_, runEnd = runEnd_;
+  // The letter group of the last entry tagged and its range, an empty
+  // one when the group is out of name order (a search of it might find
+  // another entry of the name).
+  int group = 0;
+  int groupByte = -1;  // the first byte of the group's last entry
+  uint32_t start = 0, end = 0;
+  size_t n = 0;
+  for (; n < named; ++n) {
+    if (!kReport || !(passed >> n & 1)) {
+      const uint8_t* const stored = at(cursor);
+      // First what the lines ahead will need, while nothing is written.
+      // The path of an entry some lines on: in name order the paths are
+      // scattered over a table of up to 2 MiB, and a line waits for its
+      // path's text otherwise. A text of up to 32 characters is on one or
+      // two cache lines.
+      constexpr uint32_t kAhead = 16;
+      if (cursor + 1 + kAhead < total) {
+        const uint16_t ahead = pathNumberAt(at(cursor + 1 + kAhead));
+        if (stepLengths[ahead] != 0) {
+          const uint8_t* text = paths[ahead].bytes.data();
+          prefetchBytes(text);
+          prefetchBytes(text + 31);
+        }
+      }
+      // And the records a few cache lines on (a line holds about five):
+      // they were read at the start, and the paths and lines since have
+      // pushed them out of the cache.
+      if (cursor % 4 == 0 && cursor + 65 < total) prefetchBytes(at(cursor + 65));
+      // The entry must be where a search of its group finds its name. The
+      // group is looked up again only when the first byte changes: the
+      // cursor moves on within it, and is checked against its end.
+      if (stored[0] != groupByte) {
+        const int g = letterIndex(stored[0]);
+        groupByte = stored[0];
+        group = g;
+        start = groupStart_[static_cast<size_t>(g)];
+        end = groupEnd_[static_cast<size_t>(g)];
+        if (!records_.sortedIn(g, start, end)) end = 0;
+      }
+      if (cursor < start || cursor >= end) break;
+      // In order, the search of the group finds the first of the name, and
+      // the entries of the name follow one another from there; a list
+      // names them one after another, and an entry at runEnd starts a name.
+      if (cursor < runStart || cursor >= runEnd) {
+        uint32_t first = cursor, last = cursor + 1;
+        if (cursor != runEnd)
+          while (first > start && sameStoredName(at(first - 1), stored)) --first;
+        while (last < end && sameStoredName(at(last), stored)) ++last;
+        runStart = first;
+        runEnd = last;
+      }
+      // Every entry of that name in that path, as tagExactName tags them.
+      batch.setInPath(group, pathNumberAt(stored), records0, runStart, runEnd);
+      titleEntry_ = cursor;
+      ++cursor;
+    }
+    if (poll()) {
+      *stopped = true;
+      ++n;
+      break;
     }
   }
-  // And the records a few cache lines on (a line holds about five): they
-  // were read at the start, and the paths and lines since have pushed
-  // them out of the cache.
-  if (entryNo % 4 == 0 && entryNo + 65 < count) prefetchBytes(records_.storedAt(entryNo + 65));
-  const int group = letterIndex(records_.storedAt(entryNo)[0]);
-  if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], entryNo, batch,
-                       &runStart_, &runEnd_))
-    return false;
-  titleEntry_ = entryNo;
-  cursor_ = entryNo + 1;
-  return true;
-}
-
-bool ImportLookup::tagListStep(std::string_view line, TagBatch& batch) {
-  if (cursor_ >= records_.size()) return false;  // none left, or not read yet
-  const uint8_t* stored = records_.storedAt(cursor_);
-  const uint16_t pathNumber = pathNumberAt(stored);
-  const size_t pathLength = stepLengths_[pathNumber];
-  if (pathLength == 0 || line.size() <= pathLength) return false;
-  const char* path = reinterpret_cast<const char*>(paths_[pathNumber].bytes.data());
-  if (!isListName(line.substr(pathLength), stored)) return false;
-  if (!sameBytes(path, line.substr(0, pathLength))) return false;
-  return tagStep(batch);
-}
-
-bool ImportLookup::tagReportStep(std::string_view line, TagBatch& batch) {
-  if (cursor_ >= records_.size()) return false;
-  const uint8_t* stored = records_.storedAt(cursor_);
-  // The path to the end of the line, not cut by the importer's width.
-  const uint16_t pathNumber = pathNumberAt(stored);
-  const size_t pathLength = stepLengths_[pathNumber];
-  constexpr size_t kPathAt = kLabelledPathColumn - 1;
-  if (pathLength == 0 || pathLength > kReportPathWidth || line.size() != kPathAt + pathLength)
-    return false;
-  const char* path = reinterpret_cast<const char*>(paths_[pathNumber].bytes.data());
-  if (!isReportName(line.data() + kLabelledNameColumn - 1, stored)) return false;
-  if (!sameBytes(path, line.substr(kPathAt))) return false;
-  return tagStep(batch);
+  cursor_ = cursor;
+  runStart_ = runStart;
+  runEnd_ = runEnd;
+  return n;
 }
 
 bool ImportLookup::sameText(int32_t pathNo, std::string_view text) const {
@@ -458,7 +556,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
   // paths' slots are touched before any is looked up, so that the misses
   // of the cache overlap. A run's texts (two cache lines a path) stay
   // within the first-level cache.
-  constexpr size_t kRun = 64;
+  constexpr size_t kRun = ImportLookup::kWalkLines;
   std::vector<NamedFile> named;
   std::vector<uint32_t> hashes;
   named.reserve(kRun);
@@ -472,6 +570,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     else
       fileListEntry(line, entry);
   };
+  auto poll = [&] { return screen.pollKeyEachLine(showTitle) == kKeyEsc; };
   while (!stopped && lines.nextLines(&batch)) {
     for (size_t from = 0; !stopped && from < batch.size(); from += kRun) {
       size_t to = std::min(batch.size(), from + kRun);
@@ -486,28 +585,21 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
         lookup.touch(hashes);
       }
       size_t missed = 0;
-      for (size_t n = from; n < to; ++n) {
-        std::string_view line = batch[n];
-        bool stepped;
-        if (kind == ImportKind::kDupsReport) {
-          // A line of another index names nothing, and is no miss.
-          stepped = !lookup.labelsIndex(line) || lookup.tagReportStep(line, tags);
-        } else {
-          stepped = lookup.tagListStep(line, tags);
+      for (size_t n = from; n < to && !stopped; ++n) {
+        // The walk takes the lines that name the entry at its cursor; the
+        // first it does not take is looked up.
+        n += kind == ImportKind::kDupsReport
+                 ? lookup.walk<true>(&batch[n], to - n, tags, poll, &stopped)
+                 : lookup.walk<false>(&batch[n], to - n, tags, poll, &stopped);
+        if (stopped || n == to) break;
+        ++missed;
+        NamedFile parsed;
+        if (!ahead) parse(batch[n], &parsed);
+        if (!tagNamed(editor, lookup, ahead ? named[n - from] : parsed, tags, &failure)) {
+          showTitle();
+          return failure;
         }
-        if (!stepped) {
-          ++missed;
-          NamedFile parsed;
-          if (!ahead) parse(line, &parsed);
-          if (!tagNamed(editor, lookup, ahead ? named[n - from] : parsed, tags, &failure)) {
-            showTitle();
-            return failure;
-          }
-        }
-        if (screen.pollKeyEachLine(showTitle) == kKeyEsc) {
-          stopped = true;
-          break;
-        }
+        stopped = poll();
       }
       ahead = missed > kRun / 4;
     }

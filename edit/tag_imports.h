@@ -32,12 +32,19 @@ class ImportLookup {
   // Whether a report line's label names the edited index.
   bool labelsIndex(std::string_view line) const;
   // A list that names the index's entries in index order names, line
-  // after line, the entry at a cursor. Each of these tags what tagNamed
-  // tags for the line, and moves the cursor on, when the line names that
-  // entry exactly as a file list (or a labelled report line) writes it, in
-  // the first path of its text; else it does nothing and returns false.
-  bool tagListStep(std::string_view line, TagBatch& batch);
-  bool tagReportStep(std::string_view line, TagBatch& batch);
+  // after line, the entry at a cursor. walk() goes through lines[0] to
+  // lines[count - 1] while each line names that entry exactly as a file
+  // list (with kReport, a labelled report line) writes it, in the first
+  // path of its text: for each it tags what tagNamed tags for the line and
+  // moves the cursor on; a report line of another index it passes over.
+  // After each line it calls poll(), and stops after the line at which
+  // that returns true (then *stopped is set). Returns the number of lines
+  // it took. The lines are those of TextLineReader, readable past their
+  // ends, at most kWalkLines of them.
+  static constexpr size_t kWalkLines = 64;
+  template <bool kReport, class Poll>
+  size_t walk(const std::string_view* lines, size_t count, TagBatch& batch, Poll&& poll,
+              bool* stopped);
   // Where a lookup left the walk: at the entry after the one it found.
   void walkTo(uint32_t entryNo) { cursor_ = entryNo; }
   // Where a lookup puts its mask for the screen; it replaces the walk's.
@@ -54,9 +61,6 @@ class ImportLookup {
   }
 
  private:
-  // Tags as tagNamed would for the entry at the cursor and moves on.
-  bool tagStep(TagBatch& batch);
-
   const EditorState& state_;
   IndexRecords records_;
   const std::vector<PathEntry>& paths_;
