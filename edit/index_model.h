@@ -4,6 +4,7 @@
 #ifndef VORLA_EDIT_INDEX_MODEL_H_
 #define VORLA_EDIT_INDEX_MODEL_H_
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -105,28 +106,27 @@ class TagBatch {
     if (held) model_.tags.bytes[at] |= bit;
     if (pending_ == paths_.size()) flush();
   }
+  // The entries below this one are counted and have a tag bit: setInPath
+  // may tag them.
+  uint32_t heldEntries() const {
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(model_.fileCount, uint64_t{8} * model_.tags.bytes.size()));
+  }
   // setInGroup for each of the entries from..to-1 of `records` (as
-  // stored) whose path number is pathNumber: an import tags the entries of
-  // a name in one path. Its counts are kept in locals meanwhile: a tag is
-  // a byte written, after which whatever lies in memory is read again.
+  // stored) whose path number is pathNumber, `to` no more than
+  // heldEntries(): an import tags the entries of a name in one path. Its
+  // counts are kept in locals meanwhile: a tag is a byte written, after
+  // which whatever lies in memory is read again.
   [[gnu::always_inline]] void setInPath(int group, uint16_t pathNumber, const uint8_t* records,
                                         uint32_t from, uint32_t to) {
     const int32_t pathNo = signedPathNumber(pathNumber);
-    auto pathAt = [records](uint32_t n) {
-      return vorla::pathNumberAt(records + size_t{kFileEntrySize} * n);
-    };
-    if (to > model_.fileCount || (to + 7) / 8 > model_.tags.bytes.size()) {
-      // Entries beyond the count or the tags: setInGroup sorts them out.
-      for (uint32_t n = from; n < to; ++n)
-        if (pathAt(n) == pathNumber) setInGroup(group, pathNo, n);
-      return;
-    }
     uint8_t* const tags = model_.tags.bytes.data();
     size_t pending = pending_;
     int32_t added = 0;
     for (uint32_t n = from; n < to; ++n) {
       const uint8_t bit = static_cast<uint8_t>(1u << (n % 8));
-      if (pathAt(n) != pathNumber || (tags[n / 8] & bit)) continue;
+      if (pathNumberAt(records + size_t{kFileEntrySize} * n) != pathNumber || (tags[n / 8] & bit))
+        continue;
       tags[n / 8] |= bit;
       ++added;
       paths_[pending++] = pathNo;

@@ -70,6 +70,8 @@ class ScreenBackend {
   // A key already taken in from the terminal and not yet read, or 0. It
   // never asks the terminal, so that a pass may ask it at every line; a
   // backend that knows every key at once (a script) answers as peekKey().
+  // What it answers changes only through a call on the backend (or the
+  // screen's clock): after a 0 a pass asks again only after such a call.
   virtual int keyKnown() { return peekKey(); }
   virtual void beep(int frequency, int ticks) = 0;
 };
@@ -127,7 +129,11 @@ class Screen {
   // shows about 30 times a second.
   template <class Draw>
   [[gnu::always_inline]] int pollKeyEachLine(Draw&& draw) {
-    if (++linesSinceClock_ < kLinesPerClock && (inputEnded_ || backend_.keyKnown() == 0)) return 0;
+    if (++linesSinceClock_ < kLinesPerClock) {
+      if (inputEnded_ || noKeyKnown_) return 0;
+      noKeyKnown_ = backend_.keyKnown() == 0;
+      if (noKeyKnown_) return 0;
+    }
     linesSinceClock_ = 0;
     return pollKeyDrawingIfDue(draw);
   }
@@ -152,12 +158,21 @@ class Screen {
   // or asking the terminal at each would take more than the line.
   static constexpr unsigned kLinesPerClock = 16;
 
+  // The backend, for a call that may change the key it knows.
+  ScreenBackend& backend() {
+    noKeyKnown_ = false;
+    return backend_;
+  }
+
   ScreenBackend& backend_;
   ScreenImage image_;
   bool inputEnded_ = false;
   std::function<int64_t()> clock_;
   int64_t lastShown_ = INT64_MIN;
   unsigned linesSinceClock_ = 0;
+  // keyKnown() said 0, and neither the backend nor the clock was called
+  // since.
+  bool noKeyKnown_ = false;
 };
 
 // Keys from a script; every screen shown while waiting for a key is kept.

@@ -324,6 +324,7 @@ template <bool kReport, class Poll>
   // The tags of those lines' entries, each as tagNamed sets them, and a
   // poll after each line.
   uint32_t cursor = cursor_, runStart = runStart_, runEnd = runEnd_;
+  const uint32_t held = batch.heldEntries();
   // The letter group of the last entry tagged and its range, an empty
   // one when the group is out of name order (a search of it might find
   // another entry of the name).
@@ -376,7 +377,14 @@ template <bool kReport, class Poll>
         runEnd = last;
       }
       // Every entry of that name in that path, as tagExactName tags them.
-      batch.setInPath(group, pathNumberAt(stored), records0, runStart, runEnd);
+      const uint16_t pathNumber = pathNumberAt(stored);
+      if (runEnd <= held) {
+        batch.setInPath(group, pathNumber, records0, runStart, runEnd);
+      } else {
+        for (uint32_t k = runStart; k < runEnd; ++k)
+          if (pathNumberAt(at(k)) == pathNumber)
+            batch.setInGroup(group, signedPathNumber(pathNumber), k);
+      }
       titleEntry_ = cursor;
       ++cursor;
     }
