@@ -33,15 +33,6 @@
 namespace vorla {
 namespace {
 
-// A text of eight bytes or more as words, the last one overlapping the one
-// before: no call, no byte loop.
-template <class Word>
-void forEachWord(std::string_view text, Word&& word) {
-  size_t at = 0;
-  for (; at + 8 < text.size(); at += 8) word(load64(text.data() + at));
-  word(load64(text.data() + text.size() - 8));
-}
-
 [[gnu::always_inline]] inline bool sameBytes(const char* a, std::string_view b) {
   if (b.size() < 8) return b.empty() || memcmp(a, b.data(), b.size()) == 0;
   const size_t n = b.size();
@@ -159,31 +150,47 @@ void forEachWord(std::string_view text, Word&& word) {
          sameSmall(text + 9, stored + 8, 3) && plainName(stored);
 }
 
-// Eight bytes at a step: a path is some twenty characters, and a line's
-// path is hashed once. Always inline: the lookup table hashes every path.
-[[gnu::always_inline]] inline uint32_t hashText(std::string_view path) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  // Each step folds the product's high half back: a product's low bits see
-  // only the low bits of what was multiplied.
-  auto step = [](uint64_t h, uint64_t word) {
-    h = (h ^ word) * kMul;
-    return h ^ (h >> 32);
+// Bytes 0xFF, then as many 0: the eight at kKeep + 32 - n + 8 * i keep
+// the bytes of word i of a text that lie within its first n.
+constexpr std::array<uint8_t, 64> kKeep = [] {
+  std::array<uint8_t, 64> keep{};
+  for (size_t i = 0; i < 32; ++i) keep[i] = 0xFF;
+  return keep;
+}();
+
+// The hash of the n bytes of a path text at `text`, of which at least 32
+// can be read: its first four words with the bytes past the text cleared,
+// each multiplied apart, then the words past them. Always inline: the
+// lookup table hashes every path, most of them shorter than 32 bytes.
+[[gnu::always_inline]] inline uint32_t hashReadable(const uint8_t* text, size_t n) {
+  const uint8_t* keep = kKeep.data() + 32 - std::min<size_t>(n, 32);
+  auto word = [&](size_t i) { return load64(text + 8 * i) & load64(keep + 8 * i); };
+  uint64_t h = n ^ word(0) * 0x9E3779B97F4A7C15ull ^ word(1) * 0xC2B2AE3D27D4EB4Full ^
+               word(2) * 0x165667B19E3779F9ull ^ word(3) * 0xD6E8FEB86659FD93ull;
+  // Each step folds the product's high half back: a product's low bits
+  // see only the low bits of what was multiplied.
+  auto step = [](uint64_t x, uint64_t w) {
+    x = (x ^ w) * 0x9E3779B97F4A7C15ull;
+    return x ^ (x >> 32);
   };
-  uint64_t h = path.size();
-  if (path.size() >= 8) {
-    forEachWord(path, [&](uint64_t word) { h = step(h, word); });
-  } else {
-    uint64_t word = 0;
-    // An empty view may have no bytes at all to point at.
-    if (!path.empty()) memcpy(&word, path.data(), path.size());
-    h = step(h, word);
+  h ^= h >> 32;  // a word's last bytes reach only the product's high half
+  if (n > 32) {
+    size_t at = 32;
+    for (; at + 8 < n; at += 8) h = step(h, load64(text + at));
+    h = step(h, load64(text + n - 8));  // the last word overlaps the one before
   }
   return static_cast<uint32_t>(step(h, 0));
 }
 
 }  // namespace
 
-uint32_t ImportLookup::hashOf(std::string_view path) { return hashText(path); }
+uint32_t ImportLookup::hashOf(std::string_view path) {
+  if (path.size() > 32) return hashReadable(reinterpret_cast<const uint8_t*>(path.data()), path.size());
+  uint8_t padded[32] = {};
+  // An empty view may have no bytes at all to point at.
+  if (!path.empty()) memcpy(padded, path.data(), path.size());
+  return hashReadable(padded, path.size());
+}
 
 ImportLookup::ImportLookup(const EditorState& state, File& index)
     : state_(state),
@@ -202,47 +209,45 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   // The path table does not change during an import.
   size_t size = 1;
   while (size < 2 * paths_.size()) size *= 2;
-  const size_t mask = size - 1;
-  slots_.assign(size, Slot{});
+  const size_t mask = slotMask_ = size - 1;
+  slots_ = std::make_unique<Slot[]>(size);  // all empty
   lengths_.resize(paths_.size());
   // By the stored path number: a negative one, or one beyond the table,
   // has no path to match.
   stepLengths_.assign(size_t{UINT16_MAX} + 1, 0);
-  // Each path's hash is worked out some paths before it goes in, and its
-  // slot asked for then: the slots are too many for the cache, and a path
-  // would wait for its slot otherwise. The tables are reached through
-  // plain pointers: a store of a byte might alias a vector's own pointers,
-  // which would be read again after each.
-  const PathEntry* paths = paths_.data();
+  // The tables are reached through plain pointers: a store of a byte
+  // might alias a vector's own pointers, which would be read again after
+  // each.
+  const PathEntry* const paths = paths_.data();
   const size_t count = paths_.size();
-  uint8_t* lengths = lengths_.data();
-  uint8_t* stepLengths = stepLengths_.data();
-  Slot* slots = slots_.data();
-  constexpr size_t kAhead = 16;
-  uint32_t hashes[kAhead];
-  auto hashAhead = [&](size_t n) {
-    size_t length = pathTextLength(paths[n]);
-    lengths[n] = static_cast<uint8_t>(length);
-    uint32_t hash = hashText({reinterpret_cast<const char*>(paths[n].bytes.data()), length});
-    hashes[n % kAhead] = hash;
-    prefetchBytes(&slots[hash & mask]);
-  };
-  for (size_t n = 0; n < std::min(kAhead, count); ++n) hashAhead(n);
+  uint8_t* const lengths = lengths_.data();
+  uint8_t* const stepLengths = stepLengths_.data();
+  Slot* const slots = slots_.get();
+  // Every path's length and hash first, then the slots: each path's slot
+  // is asked for some paths before it goes in, as the slots are too many
+  // for the cache and a path would wait for its slot otherwise.
+  auto hashes = std::make_unique_for_overwrite<uint32_t[]>(count);
   for (size_t n = 0; n < count; ++n) {
-    uint32_t hash = hashes[n % kAhead];
-    if (n + kAhead < count) hashAhead(n + kAhead);
-    std::string_view text(reinterpret_cast<const char*>(paths[n].bytes.data()), lengths[n]);
+    const size_t length = pathTextLength(paths[n]);
+    lengths[n] = static_cast<uint8_t>(length);
+    hashes[n] = hashReadable(paths[n].bytes.data(), length);
+  }
+  constexpr size_t kAhead = 16;
+  for (size_t n = 0; n < count; ++n) {
+    if (n + kAhead < count) prefetchBytes(&slots[hashes[n + kAhead] & mask]);
+    const uint32_t hash = hashes[n];
+    const std::string_view text(reinterpret_cast<const char*>(paths[n].bytes.data()), lengths[n]);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots[at];
-      if (slot.pathNo < 0) {
-        slot = {hash, static_cast<int32_t>(n)};
+      if (slot.path == 0) {
+        slot = {hash, static_cast<uint32_t>(n + 1)};
         // A line's path ends at its last "\\": only a text ending in one
         // is read back whole.
         if (!text.empty() && text.back() == '\\' && n < size_t{kMaxPathCount})
           stepLengths[n] = static_cast<uint8_t>(text.size());
         break;
       }
-      if (slot.hash == hash && sameText(slot.pathNo, text)) break;  // the first wins
+      if (slot.hash == hash && sameText(slot.path - 1, text)) break;  // the first wins
     }
   }
 }
@@ -400,8 +405,7 @@ template <bool kReport, class Poll>
   return n;
 }
 
-bool ImportLookup::sameText(int32_t pathNo, std::string_view text) const {
-  size_t n = static_cast<size_t>(pathNo);
+bool ImportLookup::sameText(uint32_t n, std::string_view text) const {
   return lengths_[n] == text.size() &&
          sameBytes(reinterpret_cast<const char*>(paths_[n].bytes.data()), text);
 }
@@ -411,10 +415,10 @@ int32_t ImportLookup::findPath(std::string_view path) const {
 }
 
 int32_t ImportLookup::findPath(std::string_view path, uint32_t hash) const {
-  size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask; slots_[at].pathNo >= 0; at = (at + 1) & mask) {
+  const size_t mask = slotMask_;
+  for (size_t at = hash & mask; slots_[at].path != 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hash == hash && sameText(slot.pathNo, path)) return slot.pathNo;
+    if (slot.hash == hash && sameText(slot.path - 1, path)) return static_cast<int32_t>(slot.path - 1);
   }
   return -1;
 }
@@ -424,15 +428,15 @@ void ImportLookup::touch(const std::vector<uint32_t>& hashes) {
   // slots first, then the texts they name, the slots come in by then. (A
   // prefetch instruction is dropped when too many are in flight.)
   unsigned sum = 0;
-  size_t mask = slots_.size() - 1;
+  const size_t mask = slotMask_;
   for (uint32_t hash : hashes) sum += slots_[hash & mask].hash;
   for (uint32_t hash : hashes) {
     // The slot of the same hash, as findPath will probe for it.
     size_t at = hash & mask;
-    while (slots_[at].pathNo >= 0 && slots_[at].hash != hash) at = (at + 1) & mask;
+    while (slots_[at].path != 0 && slots_[at].hash != hash) at = (at + 1) & mask;
     const Slot& slot = slots_[at];
-    if (slot.pathNo < 0) continue;
-    size_t n = static_cast<size_t>(slot.pathNo);
+    if (slot.path == 0) continue;
+    size_t n = slot.path - 1;
     const uint8_t* text = paths_[n].bytes.data();
     sum += text[0] + text[lengths_[n] > 0 ? lengths_[n] - 1 : 0];
   }

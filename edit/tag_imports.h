@@ -4,6 +4,7 @@
 #define VORLA_EDIT_TAG_IMPORTS_H_
 
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -67,11 +68,12 @@ class ImportLookup {
   // Eight bytes a slot, so that the table stays in the cache beside the
   // texts; the text is compared where the path table holds it.
   struct Slot {
-    uint32_t hash = 0;
-    int32_t pathNo = -1;  // -1: empty
+    uint32_t hash;
+    uint32_t path;  // the path number + 1; 0: empty
   };
-  bool sameText(int32_t pathNo, std::string_view text) const;
-  std::vector<Slot> slots_;
+  bool sameText(uint32_t pathNo, std::string_view text) const;
+  std::unique_ptr<Slot[]> slots_;  // a power of two of them
+  size_t slotMask_ = 0;
   // The length of each path's text: the table's 64 bytes a path are
   // scattered, a lookup reads only the text it compares.
   std::vector<uint8_t> lengths_;
