@@ -80,7 +80,8 @@ inline void tagEntry(IndexModel& model, const PackedName& name, int32_t pathNo, 
 // pathTagCounts brought in step by flush() (and every so many tags) rather
 // than at each tag: an import tags up to a whole index a line at a time,
 // and the path counts it would touch are scattered. taggedCount, which a
-// progress line shows, stays in step all along.
+// progress line shows, stays in step all along (through a Writer, once it
+// is done).
 class TagBatch {
  public:
   explicit TagBatch(IndexModel& model) : model_(model) {}
@@ -106,47 +107,59 @@ class TagBatch {
     if (held) model_.tags.bytes[at] |= bit;
     if (pending_ == paths_.size()) flush();
   }
-  // The entries below this one are counted and have a tag bit: setInPath
-  // may tag them.
-  uint32_t heldEntries() const {
-    return static_cast<uint32_t>(
-        std::min<uint64_t>(model_.fileCount, uint64_t{8} * model_.tags.bytes.size()));
-  }
-  // setInGroup for each of the entries from..to-1 of `records` (as
-  // stored) whose path number is pathNumber, `to` no more than
-  // heldEntries(): an import tags the entries of a name in one path. Its
-  // counts are kept in locals meanwhile: a tag is a byte written, after
-  // which whatever lies in memory is read again.
-  [[gnu::always_inline]] void setInPath(int group, uint16_t pathNumber, const uint8_t* records,
-                                        uint32_t from, uint32_t to) {
-    const int32_t pathNo = signedPathNumber(pathNumber);
-    uint8_t* const tags = model_.tags.bytes.data();
-    size_t pending = pending_;
-    int32_t added = 0;
-    for (uint32_t n = from; n < to; ++n) {
-      const uint8_t bit = static_cast<uint8_t>(1u << (n % 8));
-      if (pathNumberAt(records + size_t{kFileEntrySize} * n) != pathNumber || (tags[n / 8] & bit))
-        continue;
-      tags[n / 8] |= bit;
-      ++added;
-      paths_[pending++] = pathNo;
-      if (pending == paths_.size()) {
-        counted(group, added, pending);
-        flush();
-        pending = 0;
-        added = 0;
+  // Sets tags as setInGroup does, what it counts kept in its own members
+  // until done() (or its end) brings them into the batch, taggedCount
+  // with them: an import's walk tags an entry a line, and the batch's
+  // members would be read from memory again after each tag, a byte
+  // written. No other tag may be set through the batch meanwhile.
+  class Writer {
+   public:
+    explicit Writer(TagBatch& batch)
+        : batch_(batch),
+          tags_(batch.model_.tags.bytes.data()),
+          held_(static_cast<uint32_t>(std::min<uint64_t>(
+              batch.model_.fileCount, uint64_t{8} * batch.model_.tags.bytes.size()))),
+          pending_(batch.pending_) {}
+    ~Writer() { done(); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    [[gnu::always_inline]] void set(int group, int32_t pathNo, uint32_t entryNo) {
+      if (entryNo >= held_) {
+        // Beyond the count or the tag bits: setInGroup sorts it out.
+        done();
+        batch_.setInGroup(group, pathNo, entryNo);
+        pending_ = batch_.pending_;
+        return;
+      }
+      const uint8_t bit = static_cast<uint8_t>(1u << (entryNo % 8));
+      uint8_t& byte = tags_[entryNo / 8];
+      if (byte & bit) return;
+      byte |= bit;
+      ++tagged_;
+      ++batch_.added_[static_cast<size_t>(group)];
+      batch_.paths_[pending_++] = pathNo;
+      if (pending_ == batch_.paths_.size()) {
+        done();
+        batch_.flush();
+        pending_ = 0;
       }
     }
-    counted(group, added, pending);
-  }
+    void done() {
+      batch_.model_.taggedCount += tagged_;
+      tagged_ = 0;
+      batch_.pending_ = pending_;
+    }
+
+   private:
+    TagBatch& batch_;
+    uint8_t* const tags_;
+    const uint32_t held_;  // the entries below it are counted and have a tag bit
+    size_t pending_;
+    int32_t tagged_ = 0;
+  };
   void flush();
 
  private:
-  void counted(int group, int32_t added, size_t pending) {
-    model_.taggedCount += added;
-    added_[static_cast<size_t>(group)] += added;
-    pending_ = pending;
-  }
   IndexModel& model_;
   std::array<int32_t, kGroupCount> added_{};  // tags set by group, not yet in taggedBounds
   std::array<int32_t, 1024> paths_;  // the paths of the tags set, not yet counted

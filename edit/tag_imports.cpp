@@ -328,8 +328,8 @@ template <bool kReport, class Poll>
 
   // The tags of those lines' entries, each as tagNamed sets them, and a
   // poll after each line.
+  TagBatch::Writer tagger(batch);
   uint32_t cursor = cursor_, runStart = runStart_, runEnd = runEnd_;
-  const uint32_t held = batch.heldEntries();
   // The letter group of the last entry tagged and its range, an empty
   // one when the group is out of name order (a search of it might find
   // another entry of the name).
@@ -383,13 +383,9 @@ template <bool kReport, class Poll>
       }
       // Every entry of that name in that path, as tagExactName tags them.
       const uint16_t pathNumber = pathNumberAt(stored);
-      if (runEnd <= held) {
-        batch.setInPath(group, pathNumber, records0, runStart, runEnd);
-      } else {
-        for (uint32_t k = runStart; k < runEnd; ++k)
-          if (pathNumberAt(at(k)) == pathNumber)
-            batch.setInGroup(group, signedPathNumber(pathNumber), k);
-      }
+      const int32_t pathNo = signedPathNumber(pathNumber);
+      for (uint32_t k = runStart; k < runEnd; ++k)
+        if (pathNumberAt(at(k)) == pathNumber) tagger.set(group, pathNo, k);
       titleEntry_ = cursor;
       ++cursor;
     }
