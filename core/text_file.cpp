@@ -133,7 +133,8 @@ bool TextLineReader::next(std::string_view* line) {
   }
 }
 
-void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
+template <bool kLimited>
+void TextLineReader::takeAll(std::vector<std::string_view>* lines, size_t most) {
 #if defined(__SSE2__)
   // One pass over the bytes held, 64 at a time: the line ends come as bits.
   const char* data = buffer_.get();
@@ -144,6 +145,10 @@ void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
     // The LF of a CR LF whose CR ended the block before.
     if (start > at) ends &= ~uint64_t{0} << (start - at);
     while (ends != 0) {
+      if (kLimited && lines->size() == most) {
+        pos_ = start;
+        return;
+      }
       size_t i = at + static_cast<size_t>(std::countr_zero(ends));
       ends &= ends - 1;
       if (data[i] == '\r') {
@@ -164,21 +169,31 @@ void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
       }
     }
   }
-  if (end_ && start < size_) {
+  if (end_ && start < size_ && (!kLimited || lines->size() < most)) {
     lines->emplace_back(data + start, size_ - start);  // a last line without an end
     start = size_;
   }
   pos_ = start;
 #else
   std::string_view line;
-  while (take(&line)) lines->push_back(line);
+  while ((!kLimited || lines->size() < most) && take(&line)) lines->push_back(line);
 #endif
 }
 
 bool TextLineReader::nextLines(std::vector<std::string_view>* lines) {
   lines->clear();
   for (;;) {
-    if (buffer_) takeAll(lines);
+    if (buffer_) takeAll<false>(lines, 0);
+    if (!lines->empty()) return true;
+    if (end_ || !refill()) return false;
+  }
+}
+
+bool TextLineReader::nextLines(std::vector<std::string_view>* lines, size_t most) {
+  lines->clear();
+  most = std::max<size_t>(most, 1);
+  for (;;) {
+    if (buffer_) takeAll<true>(lines, most);
     if (!lines->empty()) return true;
     if (end_ || !refill()) return false;
   }

@@ -50,24 +50,30 @@ namespace {
   return (differ | (load64(a + last) ^ load64(b.data() + last))) == 0;
 }
 
-// Bytes that packing a name treats apart from the others, or that end a
-// line's path or its padding: a name holding one is not read back as
-// itself from the text the walk compares.
+// Bytes that packing a name treats apart from the others, that end a
+// line's path or its padding, or that end a line: a name holding one is
+// not read back as itself from the text the walk compares.
 [[maybe_unused]] constexpr std::array<bool, 256> kApart = [] {
   std::array<bool, 256> apart{};
-  for (unsigned char c : {'\0', '*', '.', '?', '\\'}) apart[c] = true;
+  for (unsigned char c : {'\0', '*', '.', '?', '\\', '\r', '\n'}) apart[c] = true;
   return apart;
 }();
+
+#if defined(__SSE2__)
+// A bit for each byte apart of the 16, byte 0 in bit 0: a compare for each.
+[[gnu::always_inline]] inline unsigned apartBits(__m128i v) {
+  auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  const __m128i hit = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(is('\0'), is('*')), _mm_or_si128(is('.'), is('?'))),
+      _mm_or_si128(is('\\'), _mm_or_si128(is('\r'), is('\n'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#endif
 
 // Whether no byte of a stored name is apart; 16 bytes from s are read.
 [[gnu::always_inline]] inline bool plainName(const uint8_t* s) {
 #if defined(__SSE2__)
-  // All eleven at once, a compare for each byte apart.
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  __m128i hit = _mm_or_si128(_mm_or_si128(is('\0'), is('*')),
-                             _mm_or_si128(_mm_or_si128(is('.'), is('?')), is('\\')));
-  return (_mm_movemask_epi8(hit) & 0x7FF) == 0;
+  return (apartBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))) & 0x7FF) == 0;
 #else
   // Written out: the loop is not unrolled, and this is done a line.
   return !(kApart[s[0]] | kApart[s[1]] | kApart[s[2]] | kApart[s[3]] | kApart[s[4]] |
@@ -87,60 +93,60 @@ namespace {
   return n == 0 || x[0] == y[0];
 }
 
-// Whether the n bytes at `text` are a stored name as a file list writes
-// it: the base and the extension without their trailing blanks, a dot
-// between. Never for a name that a line ending in it is read back as
-// another name or as a mask: a name with a byte apart, or no extension
-// (the list writes no dot). Up to 16 bytes from `text` are read, and 16
-// from `stored`: each part is compared as one word, the bytes past it
-// masked off.
-[[gnu::always_inline]] inline bool isListName(const char* text, size_t n, const uint8_t* stored) {
+// A stored name as a file list writes it, the base and the extension
+// without their trailing blanks and a dot between: the length of that
+// base and of the whole. Both 0 for a name that a line ending in it is
+// not read back as, but as another name or as a mask: a name with a byte
+// apart, or with no extension (the list writes no dot). 16 bytes from
+// `stored` are read.
+struct ListName {
+  size_t base = 0, length = 0;
+};
+[[gnu::always_inline]] inline ListName listNameOf(const uint8_t* stored) {
 #if defined(__SSE2__)
-  // The name's blanks, its bytes apart and the bytes where the text
-  // agrees with it, each a bit, byte 0 in bit 0.
+  // The name's blanks and its bytes apart, each a bit, byte 0 in bit 0.
   const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
-  auto is = [&name](char c) { return _mm_cmpeq_epi8(name, _mm_set1_epi8(c)); };
-  const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(is(' ')));
-  const unsigned apart = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_or_si128(is('\0'), is('*')),
-                   _mm_or_si128(_mm_or_si128(is('.'), is('?')), is('\\')))));
-  const unsigned agree = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_cmpeq_epi8(name, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text)))));
-  // The lengths without the trailing blanks: the place of the highest
-  // byte that is not blank, counted from 1.
-  const unsigned baseBytes = ~blanks & 0xFFu, extBytes = ~blanks >> 8 & 7u;
-  const size_t baseLength = static_cast<size_t>(std::bit_width(baseBytes));
-  const size_t extLength = static_cast<size_t>(std::bit_width(extBytes));
-  if (extBytes == 0 || n != baseLength + 1 + extLength || text[baseLength] != '.') return false;
-  const unsigned baseMask = (1u << baseLength) - 1;
-  const uint32_t extMask = (uint32_t{1} << 8 * extLength) - 1;  // little-endian
-  return (agree & baseMask) == baseMask && (apart & 0x7FFu) == 0 &&
-         ((load32(text + baseLength + 1) ^ load32(stored + 8)) & extMask) == 0;
+  const unsigned blanks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(name, _mm_set1_epi8(' '))));
+  const unsigned extBytes = ~blanks >> 8 & 7u;
+  if (extBytes == 0 || (apartBits(name) & 0x7FFu) != 0) return {};
+  // The place of the highest byte that is not blank, counted from 1.
+  const size_t base = static_cast<size_t>(std::bit_width(~blanks & 0xFFu));
+  return {base, base + 1 + static_cast<size_t>(std::bit_width(extBytes))};
 #else
   constexpr bool kLittle = std::endian::native == std::endian::little;
-  const uint64_t base = load64(stored);
-  const uint32_t ext = load32(stored + 8);
   // The trailing blanks become zero bytes, the high ones on a
   // little-endian machine; byte 11 (of the path number) is dropped.
-  const uint64_t baseBytes = base ^ 0x2020202020202020ull;
-  const uint32_t extBytes = (ext ^ 0x20202020u) & (kLittle ? 0xFFFFFFu : 0xFFFFFF00u);
+  const uint64_t baseBytes = load64(stored) ^ 0x2020202020202020ull;
+  const uint32_t extBytes =
+      (load32(stored + 8) ^ 0x20202020u) & (kLittle ? 0xFFFFFFu : 0xFFFFFF00u);
+  if (extBytes == 0 || !plainName(stored)) return {};
   const int baseZeros = kLittle ? std::countl_zero(baseBytes) : std::countr_zero(baseBytes);
   const int extZeros = kLittle ? std::countl_zero(extBytes) : std::countr_zero(extBytes);
-  const size_t baseLength = 8 - static_cast<size_t>(baseZeros) / 8;
-  const size_t extLength = 4 - static_cast<size_t>(extZeros) / 8;
-  if (extBytes == 0 || n != baseLength + 1 + extLength || text[baseLength] != '.') return false;
+  const size_t base = 8 - static_cast<size_t>(baseZeros) / 8;
+  return {base, base + 1 + 4 - static_cast<size_t>(extZeros) / 8};
+#endif
+}
+
+// Whether the name.length bytes at `text` are that stored name as a file
+// list writes it (name.length not 0). Up to 16 bytes from `text` are read:
+// each part is compared as one word, the bytes past it masked off.
+[[gnu::always_inline]] inline bool isListName(const char* text, const uint8_t* stored,
+                                              ListName name) {
   // The first `bytes` bytes of a word as they lie.
   auto first = [](size_t bytes, auto word) -> decltype(word) {
     using Word = decltype(word);
     constexpr size_t kBits = 8 * sizeof(Word);
     if (bytes == 0) return 0;
     Word all = static_cast<Word>(~Word{0});
-    return kLittle ? all >> (kBits - 8 * bytes) : all << (kBits - 8 * bytes);
+    return std::endian::native == std::endian::little ? all >> (kBits - 8 * bytes)
+                                                      : all << (kBits - 8 * bytes);
   };
-  const uint64_t baseDiffer = (load64(text) ^ base) & first(baseLength, uint64_t{0});
-  const uint32_t extDiffer = (load32(text + baseLength + 1) ^ ext) & first(extLength, uint32_t{0});
-  return (baseDiffer | extDiffer) == 0 && plainName(stored);
-#endif
+  const size_t ext = name.length - name.base - 1;
+  const uint64_t baseDiffer = (load64(text) ^ load64(stored)) & first(name.base, uint64_t{0});
+  const uint32_t extDiffer =
+      (load32(text + name.base + 1) ^ load32(stored + 8)) & first(ext, uint32_t{0});
+  return text[name.base] == '.' && (baseDiffer | extDiffer) == 0;
 }
 
 // Whether the 12 bytes at `text` are a stored name as a report writes it,
@@ -180,6 +186,22 @@ constexpr std::array<uint8_t, 64> kKeep = [] {
     h = step(h, load64(text + n - 8));  // the last word overlaps the one before
   }
   return static_cast<uint32_t>(step(h, 0));
+}
+
+// Whether the first n bytes of a path's record hold a CR or a LF. Most
+// texts lie within the first 32 bytes; the others are looked at whole.
+inline bool holdsLineEnd(const PathEntry& path, size_t n) {
+  const uint8_t* bytes = path.bytes.data();
+#if defined(__SSE2__)
+  static_assert(kPathEntrySize == 64);
+  auto ends = [bytes](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+  };
+  if (n <= 32) return ((ends(0) | ends(1) << 16) & static_cast<uint32_t>((uint64_t{1} << n) - 1)) != 0;
+#endif
+  return memchr(bytes, '\r', n) != nullptr || memchr(bytes, '\n', n) != nullptr;
 }
 
 }  // namespace
@@ -242,8 +264,9 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
       if (slot.path == 0) {
         slot = {hash, static_cast<uint32_t>(n + 1)};
         // A line's path ends at its last "\\": only a text ending in one
-        // is read back whole.
-        if (!text.empty() && text.back() == '\\' && n < size_t{kMaxPathCount})
+        // is read back whole. No line holds a line end.
+        if (!text.empty() && text.back() == '\\' && n < size_t{kMaxPathCount} &&
+            !holdsLineEnd(paths[n], text.size()))
           stepLengths[n] = static_cast<uint8_t>(text.size());
         break;
       }
@@ -267,65 +290,25 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
   return paddingTrimmed(line.substr(0, kReportLabelWidth)) == label_;
 }
 
-// Not inlined into runImport: its locals are to stay in registers. In two
-// passes over the lines, each with fewer of them: which lines name the
-// entries from the cursor on, then the tags of those.
-template <bool kReport, class Poll>
-[[gnu::noinline]] size_t ImportLookup::walk(const std::string_view* lines, size_t count,
-                                            TagBatch& batch, Poll&& poll, bool* stopped) {
+void ImportLookup::startWalk() {
   const uint32_t total = records_.size();  // none until the records are read
-  if (total > 0 && !rangesKnown_) {
-    for (int g = 0; g < kGroupCount; ++g) {
-      groupRange(state_, g, &groupStart_[g], &groupEnd_[g]);
-      groupEnd_[g] = std::min(groupEnd_[g], total);
-    }
-    rangesKnown_ = true;
+  if (total == 0 || rangesKnown_) return;
+  for (int g = 0; g < kGroupCount; ++g) {
+    groupRange(state_, g, &groupStart_[g], &groupEnd_[g]);
+    groupEnd_[g] = std::min(groupEnd_[g], total);
   }
-  // The tables are reached through plain pointers: a tag is a byte
-  // written, after which whatever lies in memory would be read again.
+  rangesKnown_ = true;
+}
+
+template <bool kReport, class Poll>
+[[gnu::always_inline]] inline size_t ImportLookup::tagWalked(size_t named, uint64_t passed,
+                                                             TagBatch& batch, Poll&& poll,
+                                                             bool* stopped) {
+  const uint32_t total = records_.size();
   const uint8_t* const records0 = records_.storedAt(0);
   auto at = [records0](uint32_t n) { return records0 + size_t{kFileEntrySize} * n; };
   const uint8_t* const stepLengths = stepLengths_.data();
   const PathEntry* const paths = paths_.data();
-
-  // The lines that name the entries from the cursor on, one after
-  // another; with kReport, a line of another index is passed over (a bit
-  // in `passed`) and names nothing.
-  static_assert(kWalkLines <= 64);
-  count = std::min(count, kWalkLines);
-  uint64_t passed = 0;
-  size_t named = 0;
-  uint32_t entry = cursor_;
-  for (; named < count; ++named) {
-    const std::string_view line = lines[named];
-    if constexpr (kReport) {
-      if (!labelsIndex(line)) {
-        passed |= uint64_t{1} << named;
-        continue;
-      }
-    }
-    if (entry >= total) break;
-    const uint8_t* const stored = at(entry);
-    const uint16_t pathNumber = pathNumberAt(stored);
-    const size_t pathLength = stepLengths[pathNumber];
-    if (pathLength == 0) break;
-    const char* const path = reinterpret_cast<const char*>(paths[pathNumber].bytes.data());
-    if constexpr (kReport) {
-      // The path to the end of the line, not cut by the importer's width.
-      constexpr size_t kPathAt = kLabelledPathColumn - 1;
-      if (pathLength > kReportPathWidth || line.size() != kPathAt + pathLength ||
-          !isReportName(line.data() + kLabelledNameColumn - 1, stored) ||
-          !sameBytes(path, line.substr(kPathAt)))
-        break;
-    } else {
-      if (line.size() <= pathLength ||
-          !isListName(line.data() + pathLength, line.size() - pathLength, stored) ||
-          !sameBytes(path, line.substr(0, pathLength)))
-        break;
-    }
-    ++entry;
-  }
-
   // The tags of those lines' entries, each as tagNamed sets them, and a
   // poll after each line.
   TagBatch::Writer tagger(batch);
@@ -400,6 +383,106 @@ template <bool kReport, class Poll>
   runEnd_ = runEnd;
   return n;
 }
+
+// Each walk is not inlined into runImport, so that its locals stay in
+// registers. It goes over its lines twice, each time with fewer of them:
+// which lines name the entries from the cursor on, then the tags of those.
+template <bool kReport, class Poll>
+[[gnu::noinline]] size_t ImportLookup::walk(const std::string_view* lines, size_t count,
+                                            TagBatch& batch, Poll&& poll, bool* stopped) {
+  startWalk();
+  const uint32_t total = records_.size();
+  // The tables are reached through plain pointers: a tag is a byte
+  // written, after which whatever lies in memory would be read again.
+  const uint8_t* const records0 = records_.storedAt(0);
+  const uint8_t* const stepLengths = stepLengths_.data();
+  const PathEntry* const paths = paths_.data();
+  // The lines that name the entries from the cursor on, one after
+  // another; with kReport, a line of another index is passed over (a bit
+  // in `passed`) and names nothing.
+  count = std::min(count, kWalkLines);
+  uint64_t passed = 0;
+  size_t named = 0;
+  uint32_t entry = cursor_;
+  for (; named < count; ++named) {
+    const std::string_view line = lines[named];
+    if constexpr (kReport) {
+      if (!labelsIndex(line)) {
+        passed |= uint64_t{1} << named;
+        continue;
+      }
+    }
+    if (entry >= total) break;
+    const uint8_t* const stored = records0 + size_t{kFileEntrySize} * entry;
+    const uint16_t pathNumber = pathNumberAt(stored);
+    const size_t pathLength = stepLengths[pathNumber];
+    if (pathLength == 0) break;
+    const char* const path = reinterpret_cast<const char*>(paths[pathNumber].bytes.data());
+    if constexpr (kReport) {
+      // The path to the end of the line, not cut by the importer's width.
+      constexpr size_t kPathAt = kLabelledPathColumn - 1;
+      if (pathLength > kReportPathWidth || line.size() != kPathAt + pathLength ||
+          !isReportName(line.data() + kLabelledNameColumn - 1, stored) ||
+          !sameBytes(path, line.substr(kPathAt)))
+        break;
+    } else {
+      const ListName name = listNameOf(stored);
+      if (name.length == 0 || line.size() != pathLength + name.length ||
+          !isListName(line.data() + pathLength, stored, name) ||
+          !sameBytes(path, line.substr(0, pathLength)))
+        break;
+    }
+    ++entry;
+  }
+  return tagWalked<kReport>(named, passed, batch, poll, stopped);
+}
+
+template <class Poll>
+[[gnu::noinline]] size_t ImportLookup::walkHeld(std::string_view held, bool heldToEnd,
+                                                TagBatch& batch, Poll&& poll, bool* stopped,
+                                                size_t* taken) {
+  startWalk();
+  const uint32_t total = records_.size();
+  const uint8_t* const records0 = records_.storedAt(0);
+  const uint8_t* const stepLengths = stepLengths_.data();
+  const PathEntry* const paths = paths_.data();
+  // Each line as a file list writes the entry at the cursor: a path that
+  // holds no line end, the name, then the line's end, which must be held
+  // (a CR last only where the data ends, else it may be half a CR LF).
+  // Where each line ends, its end taken, from the start of `held`.
+  uint32_t after[kWalkLines];
+  const char* const bytes = held.data();
+  const size_t size = held.size();
+  size_t named = 0, at = 0;
+  uint32_t entry = cursor_;
+  for (; named < kWalkLines; ++named) {
+    if (entry >= total) break;
+    const uint8_t* const stored = records0 + size_t{kFileEntrySize} * entry;
+    const uint16_t pathNumber = pathNumberAt(stored);
+    const size_t pathLength = stepLengths[pathNumber];
+    const ListName name = listNameOf(stored);
+    const size_t endAt = at + pathLength + name.length;
+    if (pathLength == 0 || name.length == 0 || endAt >= size) break;
+    const char end = bytes[endAt];
+    if (end != '\r' && end != '\n') break;
+    const char* const line = bytes + at;
+    const char* const path = reinterpret_cast<const char*>(paths[pathNumber].bytes.data());
+    if (!isListName(line + pathLength, stored, name) || !sameBytes(path, {line, pathLength}))
+      break;
+    size_t next = endAt + 1;
+    if (end == '\r') {
+      if (next == size && !heldToEnd) break;
+      if (next < size && bytes[next] == '\n') ++next;
+    }
+    after[named] = static_cast<uint32_t>(next);
+    at = next;
+    ++entry;
+  }
+  const size_t walked = tagWalked<false>(named, 0, batch, poll, stopped);
+  *taken = walked > 0 ? after[walked - 1] : 0;
+  return walked;
+}
+
 
 bool ImportLookup::sameText(uint32_t n, std::string_view text) const {
   return lengths_[n] == text.size() &&
@@ -579,7 +662,16 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
       fileListEntry(line, entry);
   };
   auto poll = [&] { return screen.pollKeyEachLine(showTitle) == kKeyEsc; };
-  while (!stopped && lines.nextLines(&batch)) {
+  for (;;) {
+    // A file list's lines are walked as they lie while they name the
+    // entries from the walk's cursor on; the rest a run at a time.
+    for (bool more = kind == ImportKind::kFileList; more && !stopped;) {
+      size_t taken = 0;
+      more = lookup.walkHeld(lines.held(), lines.heldToEnd(), tags, poll, &stopped, &taken) ==
+             ImportLookup::kWalkLines;
+      lines.skipHeld(taken);
+    }
+    if (stopped || !lines.nextLines(&batch, kRun)) break;
     for (size_t from = 0; !stopped && from < batch.size(); from += kRun) {
       size_t to = std::min(batch.size(), from + kRun);
       named.clear();

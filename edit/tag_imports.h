@@ -42,10 +42,16 @@ class ImportLookup {
   // that returns true (then *stopped is set). Returns the number of lines
   // it took. The lines are those of TextLineReader, readable past their
   // ends, at most kWalkLines of them.
-  static constexpr size_t kWalkLines = 64;
+  static constexpr size_t kWalkLines = 64;  // no more than the bits of a word
   template <bool kReport, class Poll>
   size_t walk(const std::string_view* lines, size_t count, TagBatch& batch, Poll&& poll,
               bool* stopped);
+  // The same for a file list's lines as they lie in a TextLineReader's
+  // held() bytes (up to kWalkLines of them), without splitting them
+  // first: *taken becomes the number of bytes of the lines it took.
+  template <class Poll>
+  size_t walkHeld(std::string_view held, bool heldToEnd, TagBatch& batch, Poll&& poll,
+                  bool* stopped, size_t* taken);
   // Where a lookup left the walk: at the entry after the one it found.
   void walkTo(uint32_t entryNo) { cursor_ = entryNo; }
   // Where a lookup puts its mask for the screen; it replaces the walk's.
@@ -62,6 +68,13 @@ class ImportLookup {
   }
 
  private:
+  // Works out the letter groups' ranges once the records are read.
+  void startWalk();
+  // The tags of the first `named` lines a walk found, those with a bit in
+  // `passed` aside, and a poll after each line; the number of lines taken.
+  template <bool kReport, class Poll>
+  size_t tagWalked(size_t named, uint64_t passed, TagBatch& batch, Poll&& poll, bool* stopped);
+
   const EditorState& state_;
   IndexRecords records_;
   const std::vector<PathEntry>& paths_;
