@@ -101,18 +101,31 @@ namespace {
 // `stored` are read.
 struct ListName {
   size_t base = 0, length = 0;
+  // The base's bytes and the extension's as they lie in a word.
+  uint64_t baseMask = 0;
+  uint32_t extMask = 0;
 };
+
+// The first n bytes of a word as they lie, n from 0 to 8.
+constexpr std::array<uint64_t, 9> kFirstBytes = [] {
+  std::array<uint64_t, 9> first{};
+  for (size_t n = 1; n <= 8; ++n)
+    first[n] = std::endian::native == std::endian::little ? ~uint64_t{0} >> (64 - 8 * n)
+                                                          : ~uint64_t{0} << (64 - 8 * n);
+  return first;
+}();
+
 [[gnu::always_inline]] inline ListName listNameOf(const uint8_t* stored) {
 #if defined(__SSE2__)
   // The name's blanks and its bytes apart, each a bit, byte 0 in bit 0.
   const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
-  const unsigned blanks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(name, _mm_set1_epi8(' '))));
-  const unsigned extBytes = ~blanks >> 8 & 7u;
-  if (extBytes == 0 || (apartBits(name) & 0x7FFu) != 0) return {};
-  // The place of the highest byte that is not blank, counted from 1.
-  const size_t base = static_cast<size_t>(std::bit_width(~blanks & 0xFFu));
-  return {base, base + 1 + static_cast<size_t>(std::bit_width(extBytes))};
+  const unsigned kept =
+      ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(name, _mm_set1_epi8(' '))));
+  if ((kept & 0x700u) == 0 || (apartBits(name) & 0x7FFu) != 0) return {};
+  // Each part's length is the place of its last byte that is not blank,
+  // counted from 1.
+  const size_t base = static_cast<size_t>(std::bit_width(kept & 0xFFu));
+  const size_t ext = static_cast<size_t>(std::bit_width(kept >> 8 & 7u));
 #else
   constexpr bool kLittle = std::endian::native == std::endian::little;
   // The trailing blanks become zero bytes, the high ones on a
@@ -124,29 +137,22 @@ struct ListName {
   const int baseZeros = kLittle ? std::countl_zero(baseBytes) : std::countr_zero(baseBytes);
   const int extZeros = kLittle ? std::countl_zero(extBytes) : std::countr_zero(extBytes);
   const size_t base = 8 - static_cast<size_t>(baseZeros) / 8;
-  return {base, base + 1 + 4 - static_cast<size_t>(extZeros) / 8};
+  const size_t ext = 4 - static_cast<size_t>(extZeros) / 8;
 #endif
+  const uint32_t extMask = std::endian::native == std::endian::little
+                               ? static_cast<uint32_t>(kFirstBytes[ext])
+                               : static_cast<uint32_t>(kFirstBytes[ext] >> 32);
+  return {base, base + 1 + ext, kFirstBytes[base], extMask};
 }
 
 // Whether the name.length bytes at `text` are that stored name as a file
 // list writes it (name.length not 0). Up to 16 bytes from `text` are read:
 // each part is compared as one word, the bytes past it masked off.
 [[gnu::always_inline]] inline bool isListName(const char* text, const uint8_t* stored,
-                                              ListName name) {
-  // The first `bytes` bytes of a word as they lie.
-  auto first = [](size_t bytes, auto word) -> decltype(word) {
-    using Word = decltype(word);
-    constexpr size_t kBits = 8 * sizeof(Word);
-    if (bytes == 0) return 0;
-    Word all = static_cast<Word>(~Word{0});
-    return std::endian::native == std::endian::little ? all >> (kBits - 8 * bytes)
-                                                      : all << (kBits - 8 * bytes);
-  };
-  const size_t ext = name.length - name.base - 1;
-  const uint64_t baseDiffer = (load64(text) ^ load64(stored)) & first(name.base, uint64_t{0});
-  const uint32_t extDiffer =
-      (load32(text + name.base + 1) ^ load32(stored + 8)) & first(ext, uint32_t{0});
-  return text[name.base] == '.' && (baseDiffer | extDiffer) == 0;
+                                              const ListName& name) {
+  return text[name.base] == '.' &&
+         (((load64(text) ^ load64(stored)) & name.baseMask) |
+          ((load32(text + name.base + 1) ^ load32(stored + 8)) & name.extMask)) == 0;
 }
 
 // Whether the 12 bytes at `text` are a stored name as a report writes it,
