@@ -51,21 +51,26 @@ namespace {
 }
 
 // Bytes that packing a name treats apart from the others, that end a
-// line's path or its padding, or that end a line: a name holding one is
-// not read back as itself from the text the walk compares.
+// line's path or its padding, or that end a line, and the other control
+// bytes with them: a name holding one is not walked (its lines are looked
+// up), as it might not be read back as itself from the text compared.
 [[maybe_unused]] constexpr std::array<bool, 256> kApart = [] {
   std::array<bool, 256> apart{};
-  for (unsigned char c : {'\0', '*', '.', '?', '\\', '\r', '\n'}) apart[c] = true;
+  for (unsigned char c : {'*', '.', '?', '\\'}) apart[c] = true;
+  for (size_t c = 0; c < 32; ++c) apart[c] = true;
   return apart;
 }();
 
 #if defined(__SSE2__)
-// A bit for each byte apart of the 16, byte 0 in bit 0: a compare for each.
+// A bit for each byte apart of the 16, byte 0 in bit 0.
 [[gnu::always_inline]] inline unsigned apartBits(__m128i v) {
-  auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  const __m128i hit = _mm_or_si128(
-      _mm_or_si128(_mm_or_si128(is('\0'), is('*')), _mm_or_si128(is('.'), is('?'))),
-      _mm_or_si128(is('\\'), _mm_or_si128(is('\r'), is('\n'))));
+  auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+  // Below 32: what the smaller of it and 31 leaves as it is. "*" and "."
+  // differ in one bit, which set makes both ".".
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+  const __m128i starOrDot = is(_mm_or_si128(v, _mm_set1_epi8(4)), '.');
+  const __m128i hit =
+      _mm_or_si128(_mm_or_si128(control, starOrDot), _mm_or_si128(is(v, '?'), is(v, '\\')));
   return static_cast<unsigned>(_mm_movemask_epi8(hit));
 }
 #endif

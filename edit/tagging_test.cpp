@@ -418,7 +418,8 @@ TEST(TagImportTest, TheWalkTagsWhatEachLineTagsAlone) {
       entry("~TILDE.ZIP", 0), entry("FULLNAME.EXT", 1), entry("F.Z", 1), entry("low.zip", 0),
       odd("W?LD    ZIP", 1), odd("ST*R    ZIP", 1), odd("A.B     ZIP", 0),
       odd("NUL\0    ZI\0", 0), odd("        ZIP", 0), odd("SP CE   Z P", 1),
-      odd("BACK\\   ZIP", 0), odd("DOT     Z.P", 0)};
+      odd("BACK\\   ZIP", 0), odd("DOT     Z.P", 0), odd("CTL\x01    ZIP", 1),
+      odd("TAB\t    ZIP", 0)};
   for (int n = 0; n < 40; ++n)
     records.push_back(entry("G" + std::to_string(n % 13) + ".ZIP", static_cast<uint16_t>(n % 4)));
   for (int n = 0; n < 3; ++n) records.push_back(entry("DUP.ZIP", 0));
