@@ -167,30 +167,34 @@ constexpr std::array<uint64_t, 9> kFirstBytes = [] {
          sameSmall(text + 9, stored + 8, 3) && plainName(stored);
 }
 
-// Bytes 0xFF, then as many 0: the eight at kKeep + 32 - n + 8 * i keep
-// the bytes of word i of a text that lie within its first n.
-constexpr std::array<uint8_t, 64> kKeep = [] {
-  std::array<uint8_t, 64> keep{};
-  for (size_t i = 0; i < 32; ++i) keep[i] = 0xFF;
-  return keep;
-}();
-
-// The hash of the n bytes of a path text at `text`, of which at least 32
-// can be read: its first four words with the bytes past the text cleared,
-// each multiplied apart, then the words past them. Always inline: the
-// lookup table hashes every path, most of them shorter than 32 bytes.
-[[gnu::always_inline]] inline uint32_t hashReadable(const uint8_t* text, size_t n) {
-  const uint8_t* keep = kKeep.data() + 32 - std::min<size_t>(n, 32);
-  auto word = [&](size_t i) { return load64(text + 8 * i) & load64(keep + 8 * i); };
-  uint64_t h = n ^ word(0) * 0x9E3779B97F4A7C15ull ^ word(1) * 0xC2B2AE3D27D4EB4Full ^
-               word(2) * 0x165667B19E3779F9ull ^ word(3) * 0xD6E8FEB86659FD93ull;
+// The hash of the n bytes of a path text at `text`: four words that
+// cover its first 32 bytes, the last two of them ending where the text
+// does (no byte past it is read), each multiplied apart, and then the
+// words past them. Always inline: the lookup table hashes every path, most
+// of them 16 to 32 bytes long.
+[[gnu::always_inline]] inline uint32_t hashText(const uint8_t* text, size_t n) {
+  uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+  if (n >= 16) {
+    w0 = load64(text);
+    w1 = load64(text + 8);
+    const size_t tail = std::min<size_t>(n, 32);
+    w2 = load64(text + tail - 16);
+    w3 = load64(text + tail - 8);
+  } else if (n >= 8) {
+    w0 = load64(text);
+    w1 = load64(text + n - 8);
+  } else if (n > 0) {
+    memcpy(&w0, text, n);
+  }
+  uint64_t h = n ^ w0 * 0x9E3779B97F4A7C15ull ^ w1 * 0xC2B2AE3D27D4EB4Full ^
+               w2 * 0x165667B19E3779F9ull ^ w3 * 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;  // a word's last bytes reach only the product's high half
   // Each step folds the product's high half back: a product's low bits
   // see only the low bits of what was multiplied.
   auto step = [](uint64_t x, uint64_t w) {
     x = (x ^ w) * 0x9E3779B97F4A7C15ull;
     return x ^ (x >> 32);
   };
-  h ^= h >> 32;  // a word's last bytes reach only the product's high half
   if (n > 32) {
     size_t at = 32;
     for (; at + 8 < n; at += 8) h = step(h, load64(text + at));
@@ -218,11 +222,7 @@ inline bool holdsLineEnd(const PathEntry& path, size_t n) {
 }  // namespace
 
 uint32_t ImportLookup::hashOf(std::string_view path) {
-  if (path.size() > 32) return hashReadable(reinterpret_cast<const uint8_t*>(path.data()), path.size());
-  uint8_t padded[32] = {};
-  // An empty view may have no bytes at all to point at.
-  if (!path.empty()) memcpy(padded, path.data(), path.size());
-  return hashReadable(padded, path.size());
+  return hashText(reinterpret_cast<const uint8_t*>(path.data()), path.size());
 }
 
 ImportLookup::ImportLookup(const EditorState& state, File& index)
@@ -263,7 +263,7 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   for (size_t n = 0; n < count; ++n) {
     const size_t length = pathTextLength(paths[n]);
     lengths[n] = static_cast<uint8_t>(length);
-    hashes[n] = hashReadable(paths[n].bytes.data(), length);
+    hashes[n] = hashText(paths[n].bytes.data(), length);
   }
   constexpr size_t kAhead = 16;
   for (size_t n = 0; n < count; ++n) {
