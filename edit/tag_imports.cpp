@@ -203,6 +203,28 @@ constexpr std::array<uint64_t, 9> kFirstBytes = [] {
   return static_cast<uint32_t>(step(h, 0));
 }
 
+// Asks for what a walk at entry entryNo of `total` will need some lines
+// on. The path: in name order the paths are scattered over a table of up
+// to 2 MiB, and a line waits for its path's text otherwise; a text of up
+// to 32 characters is on one or two cache lines. And the records a few
+// cache lines on (a line holds about five): they were read at the start,
+// and the paths and lines since have pushed them out of the cache.
+[[gnu::always_inline]] inline void fetchAhead(const uint8_t* records, uint32_t total,
+                                              const uint8_t* stepLengths,
+                                              const PathEntry* paths, uint32_t entryNo) {
+  constexpr uint32_t kAhead = 16;
+  if (entryNo + kAhead < total) {
+    const uint16_t ahead = pathNumberAt(records + size_t{kFileEntrySize} * (entryNo + kAhead));
+    if (stepLengths[ahead] != 0) {
+      const uint8_t* text = paths[ahead].bytes.data();
+      prefetchBytes(text);
+      prefetchBytes(text + 31);
+    }
+  }
+  if (entryNo % 4 == 0 && entryNo + 64 < total)
+    prefetchBytes(records + size_t{kFileEntrySize} * (entryNo + 64));
+}
+
 // Whether the first n bytes of a path's record hold a CR or a LF. Most
 // texts lie within the first 32 bytes; the others are looked at whole.
 inline bool holdsLineEnd(const PathEntry& path, size_t n) {
@@ -315,11 +337,8 @@ template <bool kReport, class Poll>
 [[gnu::always_inline]] inline size_t ImportLookup::tagWalked(size_t named, uint64_t passed,
                                                              TagBatch& batch, Poll&& poll,
                                                              bool* stopped) {
-  const uint32_t total = records_.size();
   const uint8_t* const records0 = records_.storedAt(0);
   auto at = [records0](uint32_t n) { return records0 + size_t{kFileEntrySize} * n; };
-  const uint8_t* const stepLengths = stepLengths_.data();
-  const PathEntry* const paths = paths_.data();
   // The tags of those lines' entries, each as tagNamed sets them, and a
   // poll after each line.
   TagBatch::Writer tagger(batch);
@@ -334,24 +353,6 @@ template <bool kReport, class Poll>
   for (; n < named; ++n) {
     if (!kReport || !(passed >> n & 1)) {
       const uint8_t* const stored = at(cursor);
-      // First what the lines ahead will need, while nothing is written.
-      // The path of an entry some lines on: in name order the paths are
-      // scattered over a table of up to 2 MiB, and a line waits for its
-      // path's text otherwise. A text of up to 32 characters is on one or
-      // two cache lines.
-      constexpr uint32_t kAhead = 16;
-      if (cursor + 1 + kAhead < total) {
-        const uint16_t ahead = pathNumberAt(at(cursor + 1 + kAhead));
-        if (stepLengths[ahead] != 0) {
-          const uint8_t* text = paths[ahead].bytes.data();
-          prefetchBytes(text);
-          prefetchBytes(text + 31);
-        }
-      }
-      // And the records a few cache lines on (a line holds about five):
-      // they were read at the start, and the paths and lines since have
-      // pushed them out of the cache.
-      if (cursor % 4 == 0 && cursor + 65 < total) prefetchBytes(at(cursor + 65));
       // The entry must be where a search of its group finds its name. The
       // group is looked up again only when the first byte changes: the
       // cursor moves on within it, and is checked against its end.
@@ -424,6 +425,7 @@ template <bool kReport, class Poll>
       }
     }
     if (entry >= total) break;
+    fetchAhead(records0, total, stepLengths, paths, entry);
     const uint8_t* const stored = records0 + size_t{kFileEntrySize} * entry;
     const uint16_t pathNumber = pathNumberAt(stored);
     const size_t pathLength = stepLengths[pathNumber];
@@ -468,6 +470,7 @@ template <class Poll>
   uint32_t entry = cursor_;
   for (; named < kWalkLines; ++named) {
     if (entry >= total) break;
+    fetchAhead(records0, total, stepLengths, paths, entry);
     const uint8_t* const stored = records0 + size_t{kFileEntrySize} * entry;
     const uint16_t pathNumber = pathNumberAt(stored);
     const size_t pathLength = stepLengths[pathNumber];
