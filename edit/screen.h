@@ -137,6 +137,16 @@ class Screen {
     linesSinceClock_ = 0;
     return pollKeyDrawingIfDue(draw);
   }
+  // How many of the next calls of pollKeyEachLine() would only count their
+  // line and give 0: no key is known (or none can come), and the terminal
+  // is not yet due to be asked. A pass may count those lines itself and
+  // hand them over by passQuietLines() before it calls on the screen again.
+  unsigned quietLines() const {
+    return (inputEnded_ || noKeyKnown_) && linesSinceClock_ + 1 < kLinesPerClock
+               ? kLinesPerClock - 1 - linesSinceClock_
+               : 0;
+  }
+  void passQuietLines(unsigned lines) { linesSinceClock_ += lines; }
   // Milliseconds of a steady clock; tests put in their own.
   void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 

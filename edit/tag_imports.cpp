@@ -225,6 +225,27 @@ constexpr std::array<uint64_t, 9> kFirstBytes = [] {
     prefetchBytes(records + size_t{kFileEntrySize} * (entryNo + 64));
 }
 
+}  // namespace
+
+// Polls the screen after a line of a pass: pollKeyEachLine() with the
+// title drawn when the screen is due. A walk counts itself the lines at
+// which that would only count them, and hands them over before it asks.
+template <class Draw>
+class LinePoll {
+ public:
+  LinePoll(Screen& screen, Draw& draw) : screen_(screen), draw_(draw) {}
+  // Whether Esc stops the pass.
+  bool operator()() { return screen_.pollKeyEachLine(draw_) == kKeyEsc; }
+  unsigned quietLines() const { return screen_.quietLines(); }
+  void passQuietLines(unsigned lines) { screen_.passQuietLines(lines); }
+
+ private:
+  Screen& screen_;
+  Draw& draw_;
+};
+
+namespace {
+
 // Whether the first n bytes of a path's record hold a CR or a LF. Most
 // texts lie within the first 32 bytes; the others are looked at whole.
 inline bool holdsLineEnd(const PathEntry& path, size_t n) {
@@ -349,6 +370,7 @@ template <bool kReport, class Poll>
   int group = 0;
   int groupByte = -1;  // the first byte of the group's last entry
   uint32_t start = 0, end = 0;
+  unsigned quiet = 0, counted = 0;
   size_t n = 0;
   for (; n < named; ++n) {
     if (!kReport || !(passed >> n & 1)) {
@@ -381,15 +403,28 @@ template <bool kReport, class Poll>
       const int32_t pathNo = signedPathNumber(pathNumber);
       for (uint32_t k = runStart; k < runEnd; ++k)
         if (pathNumberAt(at(k)) == pathNumber) tagger.set(group, pathNo, k);
-      titleEntry_ = cursor;
       ++cursor;
     }
+    // The lines at which the screen would only count them are counted
+    // here, and handed over before it is asked again.
+    if (quiet > 0) {
+      --quiet;
+      ++counted;
+      continue;
+    }
+    poll.passQuietLines(counted);
+    counted = 0;
+    // The screen may be drawn: the title is that of the last entry tagged.
+    if (cursor != cursor_) titleEntry_ = cursor - 1;
     if (poll()) {
       *stopped = true;
       ++n;
       break;
     }
+    quiet = poll.quietLines();
   }
+  poll.passQuietLines(counted);
+  if (cursor != cursor_) titleEntry_ = cursor - 1;
   cursor_ = cursor;
   runStart_ = runStart;
   runEnd_ = runEnd;
@@ -675,7 +710,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     else
       fileListEntry(line, entry);
   };
-  auto poll = [&] { return screen.pollKeyEachLine(showTitle) == kKeyEsc; };
+  LinePoll poll(screen, showTitle);
   for (;;) {
     // A file list's lines are walked as they lie while they name the
     // entries from the walk's cursor on; the rest a run at a time.

@@ -38,9 +38,9 @@ class ImportLookup {
   // list (with kReport, a labelled report line) writes it, in the first
   // path of its text: for each it tags what tagNamed tags for the line and
   // moves the cursor on; a report line of another index it passes over.
-  // After each line it calls poll(), and stops after the line at which
-  // that returns true (then *stopped is set). Returns the number of lines
-  // it took. The lines are those of TextLineReader, readable past their
+  // After each line it polls the screen through `poll` (a LinePoll of
+  // runImport), and stops after the line at which Esc came (then *stopped
+  // is set). Returns the number of lines it took. The lines are those of TextLineReader, readable past their
   // ends, at most kWalkLines of them.
   static constexpr size_t kWalkLines = 64;  // no more than the bits of a word
   template <bool kReport, class Poll>
