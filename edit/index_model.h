@@ -124,38 +124,39 @@ class TagBatch {
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
     [[gnu::always_inline]] void set(int group, int32_t pathNo, uint32_t entryNo) {
-      if (entryNo >= held_) {
-        // Beyond the count or the tag bits: setInGroup sorts it out.
-        done();
-        batch_.setInGroup(group, pathNo, entryNo);
-        pending_ = batch_.pending_;
-        return;
-      }
+      if (entryNo >= held_) return setBeyond(group, pathNo, entryNo);
       const uint8_t bit = static_cast<uint8_t>(1u << (entryNo % 8));
       uint8_t& byte = tags_[entryNo / 8];
       if (byte & bit) return;
       byte |= bit;
-      ++tagged_;
       ++batch_.added_[static_cast<size_t>(group)];
       batch_.paths_[pending_++] = pathNo;
-      if (pending_ == batch_.paths_.size()) {
-        done();
-        batch_.flush();
-        pending_ = 0;
-      }
+      if (pending_ == batch_.paths_.size()) flushFull();
     }
+    // Each tag set is a path pending: the batch's count goes up by those
+    // pending since it was last brought in step.
     void done() {
-      batch_.model_.taggedCount += tagged_;
-      tagged_ = 0;
+      batch_.model_.taggedCount += static_cast<int32_t>(pending_ - batch_.pending_);
       batch_.pending_ = pending_;
     }
 
    private:
+    // Beyond the count or the tag bits: setInGroup sorts it out.
+    [[gnu::noinline]] void setBeyond(int group, int32_t pathNo, uint32_t entryNo) {
+      done();
+      batch_.setInGroup(group, pathNo, entryNo);
+      pending_ = batch_.pending_;
+    }
+    [[gnu::noinline]] void flushFull() {
+      done();
+      batch_.flush();
+      pending_ = 0;
+    }
+
     TagBatch& batch_;
     uint8_t* const tags_;
     const uint32_t held_;  // the entries below it are counted and have a tag bit
     size_t pending_;
-    int32_t tagged_ = 0;
   };
   void flush();
 
