@@ -720,7 +720,12 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
              ImportLookup::kWalkLines;
       lines.skipHeld(taken);
     }
-    if (stopped || !lines.nextLines(&batch, kRun)) break;
+    // Where the walk stopped short of the bytes held, the line there is
+    // looked up with a run after it; where it ran out of them, that line
+    // alone (it may lie across two reads) before the walk goes on.
+    const bool edge = kind == ImportKind::kFileList && !lines.heldToEnd() &&
+                      lines.held().size() < kPathEntrySize + kRun;
+    if (stopped || !lines.nextLines(&batch, edge ? 1 : kRun)) break;
     for (size_t from = 0; !stopped && from < batch.size(); from += kRun) {
       size_t to = std::min(batch.size(), from + kRun);
       named.clear();
@@ -750,7 +755,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
         }
         stopped = poll();
       }
-      ahead = missed > kRun / 4;
+      if (!edge) ahead = missed > kRun / 4;
     }
   }
   showTitle();
