@@ -60,7 +60,7 @@ const char* findLineEnd(const char* p, const char* end) {
 
 #if defined(__SSE2__)
 // A bit for each CR or LF among the 64 bytes at p, byte 0 in bit 0.
-uint64_t lineEndBits(const char* p) {
+[[gnu::always_inline]] inline uint64_t lineEndBits(const char* p) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   // Written out four times: as a loop it was not unrolled, and its count
