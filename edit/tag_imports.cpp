@@ -401,8 +401,12 @@ template <bool kReport, class Poll>
       // Every entry of that name in that path, as tagExactName tags them.
       const uint16_t pathNumber = pathNumberAt(stored);
       const int32_t pathNo = signedPathNumber(pathNumber);
-      for (uint32_t k = runStart; k < runEnd; ++k)
-        if (pathNumberAt(at(k)) == pathNumber) tagger.set(group, pathNo, k);
+      if (runEnd - runStart == 1) {
+        tagger.set(group, pathNo, cursor);  // a name of one entry, the most
+      } else {
+        for (uint32_t k = runStart; k < runEnd; ++k)
+          if (pathNumberAt(at(k)) == pathNumber) tagger.set(group, pathNo, k);
+      }
       ++cursor;
     }
     // The lines at which the screen would only count them are counted
