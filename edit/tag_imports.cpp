@@ -225,8 +225,6 @@ constexpr std::array<uint64_t, 9> kFirstBytes = [] {
     prefetchBytes(records + size_t{kFileEntrySize} * (entryNo + 64));
 }
 
-}  // namespace
-
 // Polls the screen after a line of a pass: pollKeyEachLine() with the
 // title drawn when the screen is due. A walk counts itself the lines at
 // which that would only count them, and hands them over before it asks.
@@ -244,8 +242,6 @@ class LinePoll {
   Draw& draw_;
 };
 
-namespace {
-
 // Whether the first n bytes of a path's record hold a CR or a LF. Most
 // texts lie within the first 32 bytes; the others are looked at whole.
 inline bool holdsLineEnd(const PathEntry& path, size_t n) {
@@ -257,7 +253,8 @@ inline bool holdsLineEnd(const PathEntry& path, size_t n) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
         _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
   };
-  if (n <= 32) return ((ends(0) | ends(1) << 16) & static_cast<uint32_t>((uint64_t{1} << n) - 1)) != 0;
+  if (n <= 32)
+    return ((ends(0) | ends(1) << 16) & static_cast<uint32_t>((uint64_t{1} << n) - 1)) != 0;
 #endif
   return memchr(bytes, '\r', n) != nullptr || memchr(bytes, '\n', n) != nullptr;
 }
@@ -550,7 +547,8 @@ int32_t ImportLookup::findPath(std::string_view path, uint32_t hash) const {
   const size_t mask = slotMask_;
   for (size_t at = hash & mask; slots_[at].path != 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hash == hash && sameText(slot.path - 1, path)) return static_cast<int32_t>(slot.path - 1);
+    if (slot.hash == hash && sameText(slot.path - 1, path))
+      return static_cast<int32_t>(slot.path - 1);
   }
   return -1;
 }

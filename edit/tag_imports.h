@@ -40,8 +40,8 @@ class ImportLookup {
   // moves the cursor on; a report line of another index it passes over.
   // After each line it polls the screen through `poll` (a LinePoll of
   // runImport), and stops after the line at which Esc came (then *stopped
-  // is set). Returns the number of lines it took. The lines are those of TextLineReader, readable past their
-  // ends, at most kWalkLines of them.
+  // is set). Returns the number of lines it took. The lines are those of
+  // TextLineReader, readable past their ends, at most kWalkLines of them.
   static constexpr size_t kWalkLines = 64;  // no more than the bits of a word
   template <bool kReport, class Poll>
   size_t walk(const std::string_view* lines, size_t count, TagBatch& batch, Poll&& poll,
@@ -97,7 +97,8 @@ class ImportLookup {
   uint64_t labelHead_ = 0, labelMask_ = 0;
   uint32_t labelTail_ = 0;
   // By stored path number, the length of the path's text where the walk
-  // may match it (the first path of its text, ending in "\"), else 0.
+  // may match it (the first path of its text, ending in "\" and holding no
+  // line end), else 0.
   std::vector<uint8_t> stepLengths_;
   uint32_t cursor_ = 0;
   uint32_t runStart_ = 0, runEnd_ = 0;  // the entries of the walk's last name

@@ -516,10 +516,11 @@ TEST(TagImportTest, AListWalkedWhereItLiesTagsWhatEachLineTagsAlone) {
                                           "D:\\CR\rLF\\", "D:\\LF\n\\", "E:\\"};
   std::vector<FileEntry> records;
   // A few entries in the paths holding line ends, the others in the rest.
-  for (int n = 0; n < 4000; ++n)
-    records.push_back(entry(std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n) +
-                                ".ZIP",
-                            static_cast<uint16_t>(n % 100 == 0 ? 2 + n / 100 % 2 : "\0\1\4"[n % 3])));
+  for (int n = 0; n < 4000; ++n) {
+    const uint16_t pathNo = n % 100 == 0 ? 2 + n / 100 % 2 : "\0\1\4"[n % 3];
+    std::string name = std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n);
+    records.push_back(entry(name + ".ZIP", pathNo));
+  }
   records.push_back(FileEntry{packedNameFrom("CR\r     ZIP"), 0});
   records.push_back(FileEntry{packedNameFrom("LF\n     ZIP"), 1});
   std::stable_sort(records.begin(), records.end(), recordLess);
