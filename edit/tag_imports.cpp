@@ -381,9 +381,9 @@ template <bool kReport, class Poll>
         group = g;
         start = groupStart_[static_cast<size_t>(g)];
         end = groupEnd_[static_cast<size_t>(g)];
-        if (!records_.sortedIn(g, start, end)) end = 0;
+        if (cursor < start || !records_.sortedIn(g, start, end)) break;
       }
-      if (cursor < start || cursor >= end) break;
+      if (cursor >= end) break;
       // In order, the search of the group finds the first of the name, and
       // the entries of the name follow one another from there; a list
       // names them one after another, and an entry at runEnd starts a name.
