@@ -127,8 +127,8 @@ constexpr std::array<uint64_t, 9> kFirstBytes = [] {
   const unsigned kept =
       ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(name, _mm_set1_epi8(' '))));
   if ((kept & 0x700u) == 0 || (apartBits(name) & 0x7FFu) != 0) return {};
-  // Each part's length is the place of its last byte that is not blank,
-  // counted from 1.
+  // The base's length and the extension's: the place of the last byte of
+  // each that is not blank, counted from 1.
   const size_t base = static_cast<size_t>(std::bit_width(kept & 0xFFu));
   const size_t ext = static_cast<size_t>(std::bit_width(kept >> 8 & 7u));
 #else
@@ -152,7 +152,8 @@ constexpr std::array<uint64_t, 9> kFirstBytes = [] {
 
 // Whether the name.length bytes at `text` are that stored name as a file
 // list writes it (name.length not 0). Up to 16 bytes from `text` are read:
-// each part is compared as one word, the bytes past it masked off.
+// the base and the extension are each compared as one word, the bytes
+// past them masked off.
 [[gnu::always_inline]] inline bool isListName(const char* text, const uint8_t* stored,
                                               const ListName& name) {
   return text[name.base] == '.' &&
