@@ -300,29 +300,36 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   // Every path's length and hash first, then the slots: each path's slot
   // is asked for some paths before it goes in, as the slots are too many
   // for the cache and a path would wait for its slot otherwise.
+  // The walk's lengths are set with them, and taken back from a path that
+  // turns out not to be the first of its text.
   auto hashes = std::make_unique_for_overwrite<uint32_t[]>(count);
   for (size_t n = 0; n < count; ++n) {
+    const uint8_t* const bytes = paths[n].bytes.data();
     const size_t length = pathTextLength(paths[n]);
     lengths[n] = static_cast<uint8_t>(length);
-    hashes[n] = hashText(paths[n].bytes.data(), length);
+    hashes[n] = hashText(bytes, length);
+    // A line's path ends at its last "\\": only a text ending in one is
+    // read back whole. No line holds a line end.
+    if (length > 0 && bytes[length - 1] == '\\' && n < size_t{kMaxPathCount} &&
+        !holdsLineEnd(paths[n], length))
+      stepLengths[n] = static_cast<uint8_t>(length);
   }
   constexpr size_t kAhead = 16;
   for (size_t n = 0; n < count; ++n) {
     if (n + kAhead < count) prefetchBytes(&slots[hashes[n + kAhead] & mask]);
     const uint32_t hash = hashes[n];
-    const std::string_view text(reinterpret_cast<const char*>(paths[n].bytes.data()), lengths[n]);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots[at];
       if (slot.path == 0) {
         slot = {hash, static_cast<uint32_t>(n + 1)};
-        // A line's path ends at its last "\\": only a text ending in one
-        // is read back whole. No line holds a line end.
-        if (!text.empty() && text.back() == '\\' && n < size_t{kMaxPathCount} &&
-            !holdsLineEnd(paths[n], text.size()))
-          stepLengths[n] = static_cast<uint8_t>(text.size());
         break;
       }
-      if (slot.hash == hash && sameText(slot.path - 1, text)) break;  // the first wins
+      if (slot.hash == hash &&
+          sameText(slot.path - 1, {reinterpret_cast<const char*>(paths[n].bytes.data()),
+                                   lengths[n]})) {
+        if (n < size_t{kMaxPathCount}) stepLengths[n] = 0;  // the first of the text wins
+        break;
+      }
     }
   }
 }
