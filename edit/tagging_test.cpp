@@ -594,6 +594,24 @@ TEST(ImportLookupTest, FindsTheFirstPathOfTheText) {
   EXPECT_EQ(15, lookup.findPath("C:\\BBS\\AREA7\\"));
 }
 
+// A path table longer than path numbers reach (a damaged index): the
+// paths past them, texts held twice among them, are found and walk nothing.
+TEST(ImportLookupTest, PathsBeyondEveryPathNumber) {
+  std::vector<std::string> paths;
+  for (int n = 0; n < 70000; ++n) paths.push_back("C:\\P" + std::to_string(n % 40000) + "\\");
+  EditorOnIndex e(testing::buildSortedIndex({entry("A.ZIP", 0), entry("B.ZIP", 1)}, paths));
+  e.m.fs.addFile("LIST.TXT", "C:\\P0\\A.ZIP\r\nC:\\P1\\B.ZIP\r\n");
+  e.keys("LIST.TXT\r");
+  e.operation(5);
+  EXPECT_EQ((Tags{0, 1}), e.tagged());
+  SystemError err;
+  auto index = e.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
+  ASSERT_TRUE(index);
+  ImportLookup lookup(e.editor.state, *index);
+  EXPECT_EQ(39999, lookup.findPath("C:\\P39999\\"));
+  EXPECT_EQ(5, lookup.findPath("C:\\P5\\"));
+}
+
 TEST(TagByFileListTest, MissingFileAskedAgainAndEsc) {
   EditorOnIndex e(specIndex());
   e.m.fs.addFile("LIST.TXT", "ZED.ZIP\r\n");
