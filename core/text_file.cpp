@@ -38,6 +38,7 @@ namespace {
 constexpr size_t kChunk = 1 << 16;
 // Bytes after the data that a search may read, 64 at a time.
 constexpr size_t kSlack = 64;
+static_assert(kSlack >= TextLineReader::kReadablePast);
 
 // The first CR or LF from p on, or end.
 const char* findLineEnd(const char* p, const char* end) {
@@ -59,7 +60,7 @@ const char* findLineEnd(const char* p, const char* end) {
 
 #if defined(__SSE2__)
 // A bit for each CR or LF among the 64 bytes at p, byte 0 in bit 0.
-uint64_t lineEndBits(const char* p) {
+[[gnu::always_inline]] inline uint64_t lineEndBits(const char* p) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   // Written out four times: as a loop it was not unrolled, and its count
@@ -132,7 +133,8 @@ bool TextLineReader::next(std::string_view* line) {
   }
 }
 
-void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
+template <bool kLimited>
+void TextLineReader::takeAll(std::vector<std::string_view>* lines, size_t most) {
 #if defined(__SSE2__)
   // One pass over the bytes held, 64 at a time: the line ends come as bits.
   const char* data = buffer_.get();
@@ -143,6 +145,10 @@ void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
     // The LF of a CR LF whose CR ended the block before.
     if (start > at) ends &= ~uint64_t{0} << (start - at);
     while (ends != 0) {
+      if (kLimited && lines->size() == most) {
+        pos_ = start;
+        return;
+      }
       size_t i = at + static_cast<size_t>(std::countr_zero(ends));
       ends &= ends - 1;
       if (data[i] == '\r') {
@@ -163,21 +169,31 @@ void TextLineReader::takeAll(std::vector<std::string_view>* lines) {
       }
     }
   }
-  if (end_ && start < size_) {
+  if (end_ && start < size_ && (!kLimited || lines->size() < most)) {
     lines->emplace_back(data + start, size_ - start);  // a last line without an end
     start = size_;
   }
   pos_ = start;
 #else
   std::string_view line;
-  while (take(&line)) lines->push_back(line);
+  while ((!kLimited || lines->size() < most) && take(&line)) lines->push_back(line);
 #endif
 }
 
 bool TextLineReader::nextLines(std::vector<std::string_view>* lines) {
   lines->clear();
   for (;;) {
-    if (buffer_) takeAll(lines);
+    if (buffer_) takeAll<false>(lines, 0);
+    if (!lines->empty()) return true;
+    if (end_ || !refill()) return false;
+  }
+}
+
+bool TextLineReader::nextLines(std::vector<std::string_view>* lines, size_t most) {
+  lines->clear();
+  most = std::max<size_t>(most, 1);
+  for (;;) {
+    if (buffer_) takeAll<true>(lines, most);
     if (!lines->empty()) return true;
     if (end_ || !refill()) return false;
   }

@@ -26,6 +26,9 @@ std::vector<std::string> splitTextLines(std::string_view bytes);
 class TextLineReader {
  public:
   explicit TextLineReader(File& file) : file_(file) {}
+  // Bytes after the end of a line given out that may be read, until the
+  // next call: the buffer holds them. A compare may load whole words.
+  static constexpr size_t kReadablePast = 16;
   // The next line, valid until the next call; false at the end of the data
   // or on a read error (see ok()).
   bool next(std::string_view* line);
@@ -33,6 +36,19 @@ class TextLineReader {
   // would give one by one, valid until the next call of either. False at
   // the end of the data or on a read error.
   bool nextLines(std::vector<std::string_view>* lines);
+  // The same, at most `most` lines (at least one).
+  bool nextLines(std::vector<std::string_view>* lines, size_t most);
+  // The bytes held from the next line on, for a caller that reads lines
+  // in place: valid, and readable kReadablePast bytes past their end,
+  // until the next call of another member. Empty before the first read.
+  std::string_view held() const {
+    return buffer_ ? std::string_view(buffer_.get() + pos_, size_ - pos_) : std::string_view();
+  }
+  // Whether the data ends with the bytes held: none is read after them.
+  bool heldToEnd() const { return end_; }
+  // Takes the first n bytes held, which end where a line given by next()
+  // would end: whole lines, each with its whole end (a CR LF both bytes).
+  void skipHeld(size_t n) { pos_ += n; }
   bool ok() const { return !failed_; }
   const SystemError& error() const { return error_; }
 
@@ -41,8 +57,10 @@ class TextLineReader {
   // The next line from the bytes held, without reading; false when they
   // hold no whole line.
   bool take(std::string_view* line);
-  // Every line take() would give, one after another.
-  void takeAll(std::vector<std::string_view>* lines);
+  // Every line take() would give, one after another; with kLimited no
+  // more than `most` in all.
+  template <bool kLimited>
+  void takeAll(std::vector<std::string_view>* lines, size_t most);
   File& file_;
   std::unique_ptr<char[]> buffer_;  // not zeroed: every byte is read first
   size_t capacity_ = 0;

@@ -56,6 +56,31 @@ TEST(TextLinesTest, ReaderGivesTheLinesOfSplitTextLines) {
     }
     EXPECT_TRUE(batches.ok());
     EXPECT_EQ(lines, batched) << bytes.size();
+
+    // A few lines at a time, and between them whole lines taken in place
+    // from the bytes held, as a caller that finds their ends itself.
+    std::unique_ptr<File> third = fs.open("/t", OpenMode::kRead, &err);
+    TextLineReader mixedReads(*third);
+    Lines taken;
+    for (;;) {
+      for (int k = 0; k < 2; ++k) {
+        std::string_view held = mixedReads.held();
+        size_t end = held.find_first_of("\r\n");
+        // An end not held, or a CR that may be half of a CR LF, is left.
+        if (end == std::string_view::npos ||
+            (held[end] == '\r' && end + 1 == held.size() && !mixedReads.heldToEnd()))
+          break;
+        taken.emplace_back(held.substr(0, end));
+        size_t after = end + 1;
+        if (held[end] == '\r' && after < held.size() && held[after] == '\n') ++after;
+        mixedReads.skipHeld(after);
+      }
+      if (!mixedReads.nextLines(&some, 3)) break;
+      EXPECT_GE(3u, some.size());
+      taken.insert(taken.end(), some.begin(), some.end());
+    }
+    EXPECT_TRUE(mixedReads.ok());
+    EXPECT_EQ(lines, taken) << bytes.size();
   }
 }
 

@@ -57,10 +57,14 @@ void tagEntry(IndexModel& model, uint8_t firstByte, int32_t pathNo, uint32_t ent
 
 void TagBatch::flush() {
   if (pending_ == 0) return;
-  // A path number beyond the table (a damaged index) counts in no path.
-  const int32_t paths = static_cast<int32_t>(model_.pathTagCounts.size());
-  for (size_t n = 0; n < pending_; ++n)
-    if (paths_[n] >= 0 && paths_[n] < paths) ++model_.pathTagCounts[static_cast<size_t>(paths_[n])];
+  // A path number beyond the table (a damaged index), or a negative one,
+  // counts in no path: one compare of the number as unsigned tells both.
+  const uint32_t paths = static_cast<uint32_t>(model_.pathTagCounts.size());
+  int32_t* const counts = model_.pathTagCounts.data();
+  for (size_t n = 0; n < pending_; ++n) {
+    const uint32_t path = static_cast<uint32_t>(paths_[n]);
+    if (path < paths) ++counts[path];
+  }
   int32_t below = 0;
   for (int g = 0; g < kGroupCount; ++g) {
     below += added_[static_cast<size_t>(g)];

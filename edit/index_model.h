@@ -4,6 +4,7 @@
 #ifndef VORLA_EDIT_INDEX_MODEL_H_
 #define VORLA_EDIT_INDEX_MODEL_H_
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -79,7 +80,8 @@ inline void tagEntry(IndexModel& model, const PackedName& name, int32_t pathNo, 
 // pathTagCounts brought in step by flush() (and every so many tags) rather
 // than at each tag: an import tags up to a whole index a line at a time,
 // and the path counts it would touch are scattered. taggedCount, which a
-// progress line shows, stays in step all along.
+// progress line shows, stays in step all along (through a Writer, once it
+// is done).
 class TagBatch {
  public:
   explicit TagBatch(IndexModel& model) : model_(model) {}
@@ -105,6 +107,57 @@ class TagBatch {
     if (held) model_.tags.bytes[at] |= bit;
     if (pending_ == paths_.size()) flush();
   }
+  // Sets tags as setInGroup does, what it counts kept in its own members
+  // until done() (or its end) brings them into the batch, taggedCount
+  // with them: an import's walk tags an entry a line, and the batch's
+  // members would be read from memory again after each tag, a byte
+  // written. No other tag may be set through the batch meanwhile.
+  class Writer {
+   public:
+    explicit Writer(TagBatch& batch)
+        : batch_(batch),
+          tags_(batch.model_.tags.bytes.data()),
+          held_(static_cast<uint32_t>(std::min<uint64_t>(
+              batch.model_.fileCount, uint64_t{8} * batch.model_.tags.bytes.size()))),
+          pending_(batch.pending_) {}
+    ~Writer() { done(); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    [[gnu::always_inline]] void set(int group, int32_t pathNo, uint32_t entryNo) {
+      if (entryNo >= held_) return setBeyond(group, pathNo, entryNo);
+      const uint8_t bit = static_cast<uint8_t>(1u << (entryNo % 8));
+      uint8_t& byte = tags_[entryNo / 8];
+      if (byte & bit) return;
+      byte |= bit;
+      ++batch_.added_[static_cast<size_t>(group)];
+      batch_.paths_[pending_++] = pathNo;
+      if (pending_ == batch_.paths_.size()) flushFull();
+    }
+    // Each tag set is a path pending: the batch's count goes up by those
+    // pending since it was last brought in step.
+    void done() {
+      batch_.model_.taggedCount += static_cast<int32_t>(pending_ - batch_.pending_);
+      batch_.pending_ = pending_;
+    }
+
+   private:
+    // Beyond the count or the tag bits: setInGroup sorts it out.
+    [[gnu::noinline]] void setBeyond(int group, int32_t pathNo, uint32_t entryNo) {
+      done();
+      batch_.setInGroup(group, pathNo, entryNo);
+      pending_ = batch_.pending_;
+    }
+    [[gnu::noinline]] void flushFull() {
+      done();
+      batch_.flush();
+      pending_ = 0;
+    }
+
+    TagBatch& batch_;
+    uint8_t* const tags_;
+    const uint32_t held_;  // the entries below it are counted and have a tag bit
+    size_t pending_;
+  };
   void flush();
 
  private:

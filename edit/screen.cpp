@@ -72,6 +72,7 @@ int Screen::screenAttribute(int row, int col) const {
 }
 
 int64_t Screen::now() {
+  noKeyKnown_ = false;  // a test's clock may bring keys
   if (clock_) return clock_();
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -79,7 +80,7 @@ int64_t Screen::now() {
 }
 
 void Screen::show() {
-  backend_.show(image_);
+  backend().show(image_);
   lastShown_ = now();
 }
 
@@ -87,7 +88,7 @@ void Screen::showProgress() { showProgressAt(now()); }
 
 void Screen::showProgressAt(int64_t t) {
   if (!dueAt(t)) return;
-  backend_.show(image_);
+  backend().show(image_);
   lastShown_ = t;
 }
 
@@ -97,7 +98,7 @@ int Screen::readKey() {
   for (;;) {
     if (inputEnded_) return kKeyEsc;
     show();
-    int key = backend_.readKey();
+    int key = backend().readKey();
     if (key == kInputEnded) {
       inputEnded_ = true;
       return kKeyEsc;
@@ -115,9 +116,9 @@ int Screen::keyWaiting() {
 int Screen::keyWaitingAt(int64_t t) {
   showProgressAt(t);
   for (;;) {
-    int key = backend_.peekKey();
+    int key = backend().peekKey();
     if (key != kKeyRefused) return key;
-    backend_.readKey();  // taken here, so that pollKey never waits
+    backend().readKey();  // taken here, so that pollKey never waits
     beep(4096, 10);
   }
 }
@@ -126,7 +127,7 @@ int Screen::pollKey() { return keyWaiting() != 0 ? readKey() : 0; }
 
 void Screen::beep(int frequency, int ticks) {
   if (frequency < 37) return;
-  backend_.beep(frequency, ticks);
+  backend().beep(frequency, ticks);
 }
 
 void ScriptBackend::addText(std::string_view text) {

@@ -70,6 +70,8 @@ class ScreenBackend {
   // A key already taken in from the terminal and not yet read, or 0. It
   // never asks the terminal, so that a pass may ask it at every line; a
   // backend that knows every key at once (a script) answers as peekKey().
+  // What it answers changes only through a call on the backend (or the
+  // screen's clock): after a 0 a pass asks again only after such a call.
   virtual int keyKnown() { return peekKey(); }
   virtual void beep(int frequency, int ticks) = 0;
 };
@@ -115,7 +117,7 @@ class Screen {
   // progressDue() and then pollKey() on one reading of the clock, for a
   // pass that asks at every line: draw() runs first if the screen is due.
   template <class Draw>
-  int pollKeyDrawingIfDue(Draw&& draw) {
+  [[gnu::noinline]] int pollKeyDrawingIfDue(Draw&& draw) {
     int64_t t = now();
     if (dueAt(t)) draw();
     if (inputEnded_) return 0;
@@ -126,11 +128,25 @@ class Screen {
   // known in between is still taken at its line, and the screen still
   // shows about 30 times a second.
   template <class Draw>
-  int pollKeyEachLine(Draw&& draw) {
-    if (++linesSinceClock_ < kLinesPerClock && (inputEnded_ || backend_.keyKnown() == 0)) return 0;
+  [[gnu::always_inline]] int pollKeyEachLine(Draw&& draw) {
+    if (++linesSinceClock_ < kLinesPerClock) {
+      if (inputEnded_ || noKeyKnown_) return 0;
+      noKeyKnown_ = backend_.keyKnown() == 0;
+      if (noKeyKnown_) return 0;
+    }
     linesSinceClock_ = 0;
     return pollKeyDrawingIfDue(draw);
   }
+  // How many of the next calls of pollKeyEachLine() would only count their
+  // line and give 0: no key is known (or none can come), and the terminal
+  // is not yet due to be asked. A pass may count those lines itself and
+  // hand them over by passQuietLines() before it calls on the screen again.
+  unsigned quietLines() const {
+    return (inputEnded_ || noKeyKnown_) && linesSinceClock_ + 1 < kLinesPerClock
+               ? kLinesPerClock - 1 - linesSinceClock_
+               : 0;
+  }
+  void passQuietLines(unsigned lines) { linesSinceClock_ += lines; }
   // Milliseconds of a steady clock; tests put in their own.
   void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 
@@ -152,12 +168,21 @@ class Screen {
   // or asking the terminal at each would take more than the line.
   static constexpr unsigned kLinesPerClock = 16;
 
+  // The backend, for a call that may change the key it knows.
+  ScreenBackend& backend() {
+    noKeyKnown_ = false;
+    return backend_;
+  }
+
   ScreenBackend& backend_;
   ScreenImage image_;
   bool inputEnded_ = false;
   std::function<int64_t()> clock_;
   int64_t lastShown_ = INT64_MIN;
   unsigned linesSinceClock_ = 0;
+  // keyKnown() said 0, and neither the backend nor the clock was called
+  // since.
+  bool noKeyKnown_ = false;
 };
 
 // Keys from a script; every screen shown while waiting for a key is kept.

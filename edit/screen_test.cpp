@@ -243,6 +243,38 @@ TEST(ScreenTest, APassAsksTheTerminalEverySixteenLinesAndAKnownKeyAtOnce) {
   EXPECT_EQ(kKeyEsc, scripted.pollKeyEachLine(nothing));
 }
 
+// A pass that counts the quiet lines itself, as quietLines() gives them,
+// asks the terminal at the same lines and takes a key at the same line.
+TEST(ScreenTest, QuietLinesCountedByThePassChangeNothing) {
+  auto nothing = [] {};
+  for (int typedAt : {0, 5, 15, 16, 40}) {
+    SCOPED_TRACE(typedAt);
+    TerminalLikeBackend each, counting;
+    Screen eachScreen(each), countingScreen(counting);
+    eachScreen.setClock([] { return int64_t{0}; });
+    countingScreen.setClock([] { return int64_t{0}; });
+    int eachKeyAt = -1, countingKeyAt = -1;
+    unsigned quiet = 0, counted = 0;
+    for (int line = 0; line < 100; ++line) {
+      if (line == typedAt) each.typed = counting.typed = kKeyEsc;
+      if (eachKeyAt < 0 && eachScreen.pollKeyEachLine(nothing) != 0) eachKeyAt = line;
+      if (countingKeyAt >= 0) continue;
+      if (quiet > 0) {
+        --quiet;
+        ++counted;
+        continue;
+      }
+      countingScreen.passQuietLines(counted);
+      counted = 0;
+      if (countingScreen.pollKeyEachLine(nothing) != 0) countingKeyAt = line;
+      quiet = countingScreen.quietLines();
+    }
+    EXPECT_EQ(eachKeyAt, countingKeyAt);
+    EXPECT_LE(0, countingKeyAt);
+    EXPECT_EQ(each.asks, counting.asks);
+  }
+}
+
 TEST(ScreenTest, EndOfInputReadsAsEsc) {
   ScriptBackend backend({'a'});
   Screen screen(backend);

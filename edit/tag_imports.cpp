@@ -33,15 +33,6 @@
 namespace vorla {
 namespace {
 
-// A text of eight bytes or more as words, the last one overlapping the one
-// before: no call, no byte loop.
-template <class Word>
-void forEachWord(std::string_view text, Word&& word) {
-  size_t at = 0;
-  for (; at + 8 < text.size(); at += 8) word(load64(text.data() + at));
-  word(load64(text.data() + text.size() - 8));
-}
-
 [[gnu::always_inline]] inline bool sameBytes(const char* a, std::string_view b) {
   if (b.size() < 8) return b.empty() || memcmp(a, b.data(), b.size()) == 0;
   const size_t n = b.size();
@@ -59,24 +50,35 @@ void forEachWord(std::string_view text, Word&& word) {
   return (differ | (load64(a + last) ^ load64(b.data() + last))) == 0;
 }
 
-// Bytes that packing a name treats apart from the others, or that end a
-// line's path or its padding: a name holding one is not read back as
-// itself from the text the walk compares.
+// Bytes that packing a name treats apart from the others, that end a
+// line's path or its padding, or that end a line, and the other control
+// bytes with them: a name holding one is not walked (its lines are looked
+// up), as it might not be read back as itself from the text compared.
 [[maybe_unused]] constexpr std::array<bool, 256> kApart = [] {
   std::array<bool, 256> apart{};
-  for (unsigned char c : {'\0', '*', '.', '?', '\\'}) apart[c] = true;
+  for (unsigned char c : {'*', '.', '?', '\\'}) apart[c] = true;
+  for (size_t c = 0; c < 32; ++c) apart[c] = true;
   return apart;
 }();
+
+#if defined(__SSE2__)
+// A bit for each byte apart of the 16, byte 0 in bit 0.
+[[gnu::always_inline]] inline unsigned apartBits(__m128i v) {
+  auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+  // Below 32: what the smaller of it and 31 leaves as it is. "*" and "."
+  // differ in one bit, which set makes both ".".
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+  const __m128i starOrDot = is(_mm_or_si128(v, _mm_set1_epi8(4)), '.');
+  const __m128i hit =
+      _mm_or_si128(_mm_or_si128(control, starOrDot), _mm_or_si128(is(v, '?'), is(v, '\\')));
+  return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#endif
 
 // Whether no byte of a stored name is apart; 16 bytes from s are read.
 [[gnu::always_inline]] inline bool plainName(const uint8_t* s) {
 #if defined(__SSE2__)
-  // All eleven at once, a compare for each byte apart.
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  __m128i hit = _mm_or_si128(_mm_or_si128(is('\0'), is('*')),
-                             _mm_or_si128(_mm_or_si128(is('.'), is('?')), is('\\')));
-  return (_mm_movemask_epi8(hit) & 0x7FF) == 0;
+  return (apartBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))) & 0x7FF) == 0;
 #else
   // Written out: the loop is not unrolled, and this is done a line.
   return !(kApart[s[0]] | kApart[s[1]] | kApart[s[2]] | kApart[s[3]] | kApart[s[4]] |
@@ -96,27 +98,67 @@ void forEachWord(std::string_view text, Word&& word) {
   return n == 0 || x[0] == y[0];
 }
 
-// Whether `text` is a stored name as a file list writes it: the base and
-// the extension without their trailing blanks, a dot between. Never for a
-// name that a line ending in it is read back as another name or as a
-// mask: a name with a byte apart, or no extension (the list writes no dot).
-[[gnu::always_inline]] inline bool isListName(std::string_view text, const uint8_t* stored) {
-  uint64_t base = load64(reinterpret_cast<const char*>(stored)) ^ 0x2020202020202020ull;
-  // Bytes 8 to 10 in the low three places, as one load finds them on a
-  // little-endian machine.
-  uint32_t ext = std::endian::native == std::endian::little
-                     ? load32(stored + 7) >> 8
-                     : uint32_t{stored[8]} | uint32_t{stored[9]} << 8 | uint32_t{stored[10]} << 16;
-  ext ^= 0x202020u;
-  // The trailing blanks are the zero bytes at the end, the high ones on a
-  // little-endian machine.
-  size_t baseLength = 8 - static_cast<size_t>(std::endian::native == std::endian::little
-                                                  ? std::countl_zero(base)
-                                                  : std::countr_zero(base)) / 8;
-  size_t extLength = (32 - static_cast<size_t>(std::countl_zero(ext)) + 7) / 8;
-  return ext != 0 && text.size() == baseLength + 1 + extLength && text[baseLength] == '.' &&
-         sameSmall(text.data(), stored, baseLength) &&
-         sameSmall(text.data() + baseLength + 1, stored + 8, extLength) && plainName(stored);
+// A stored name as a file list writes it, the base and the extension
+// without their trailing blanks and a dot between: the length of that
+// base and of the whole. Both 0 for a name that a line ending in it is
+// not read back as, but as another name or as a mask: a name with a byte
+// apart, or with no extension (the list writes no dot). 16 bytes from
+// `stored` are read.
+struct ListName {
+  size_t base = 0, length = 0;
+  // The base's bytes and the extension's as they lie in a word.
+  uint64_t baseMask = 0;
+  uint32_t extMask = 0;
+};
+
+// The first n bytes of a word as they lie, n from 0 to 8.
+constexpr std::array<uint64_t, 9> kFirstBytes = [] {
+  std::array<uint64_t, 9> first{};
+  for (size_t n = 1; n <= 8; ++n)
+    first[n] = std::endian::native == std::endian::little ? ~uint64_t{0} >> (64 - 8 * n)
+                                                          : ~uint64_t{0} << (64 - 8 * n);
+  return first;
+}();
+
+[[gnu::always_inline]] inline ListName listNameOf(const uint8_t* stored) {
+#if defined(__SSE2__)
+  // The name's blanks and its bytes apart, each a bit, byte 0 in bit 0.
+  const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
+  const unsigned kept =
+      ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(name, _mm_set1_epi8(' '))));
+  if ((kept & 0x700u) == 0 || (apartBits(name) & 0x7FFu) != 0) return {};
+  // The base's length and the extension's: the place of the last byte of
+  // each that is not blank, counted from 1.
+  const size_t base = static_cast<size_t>(std::bit_width(kept & 0xFFu));
+  const size_t ext = static_cast<size_t>(std::bit_width(kept >> 8 & 7u));
+#else
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  // The trailing blanks become zero bytes, the high ones on a
+  // little-endian machine; byte 11 (of the path number) is dropped.
+  const uint64_t baseBytes = load64(stored) ^ 0x2020202020202020ull;
+  const uint32_t extBytes =
+      (load32(stored + 8) ^ 0x20202020u) & (kLittle ? 0xFFFFFFu : 0xFFFFFF00u);
+  if (extBytes == 0 || !plainName(stored)) return {};
+  const int baseZeros = kLittle ? std::countl_zero(baseBytes) : std::countr_zero(baseBytes);
+  const int extZeros = kLittle ? std::countl_zero(extBytes) : std::countr_zero(extBytes);
+  const size_t base = 8 - static_cast<size_t>(baseZeros) / 8;
+  const size_t ext = 4 - static_cast<size_t>(extZeros) / 8;
+#endif
+  const uint32_t extMask = std::endian::native == std::endian::little
+                               ? static_cast<uint32_t>(kFirstBytes[ext])
+                               : static_cast<uint32_t>(kFirstBytes[ext] >> 32);
+  return {base, base + 1 + ext, kFirstBytes[base], extMask};
+}
+
+// Whether the name.length bytes at `text` are that stored name as a file
+// list writes it (name.length not 0). Up to 16 bytes from `text` are read:
+// the base and the extension are each compared as one word, the bytes
+// past them masked off.
+[[gnu::always_inline]] inline bool isListName(const char* text, const uint8_t* stored,
+                                              const ListName& name) {
+  return text[name.base] == '.' &&
+         (((load64(text) ^ load64(stored)) & name.baseMask) |
+          ((load32(text + name.base + 1) ^ load32(stored + 8)) & name.extMask)) == 0;
 }
 
 // Whether the 12 bytes at `text` are a stored name as a report writes it,
@@ -126,31 +168,103 @@ void forEachWord(std::string_view text, Word&& word) {
          sameSmall(text + 9, stored + 8, 3) && plainName(stored);
 }
 
-// Eight bytes at a step: a path is some twenty characters, and a line's
-// path is hashed once. Always inline: the lookup table hashes every path.
-[[gnu::always_inline]] inline uint32_t hashText(std::string_view path) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  // Each step folds the product's high half back: a product's low bits see
-  // only the low bits of what was multiplied.
-  auto step = [](uint64_t h, uint64_t word) {
-    h = (h ^ word) * kMul;
-    return h ^ (h >> 32);
+// The hash of the n bytes of a path text at `text`: four words that
+// cover its first 32 bytes, the last two of them ending where the text
+// does (no byte past it is read), each multiplied apart, and then the
+// words past them. Always inline: the lookup table hashes every path, most
+// of them 16 to 32 bytes long.
+[[gnu::always_inline]] inline uint32_t hashText(const uint8_t* text, size_t n) {
+  uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+  if (n >= 16) {
+    w0 = load64(text);
+    w1 = load64(text + 8);
+    const size_t tail = std::min<size_t>(n, 32);
+    w2 = load64(text + tail - 16);
+    w3 = load64(text + tail - 8);
+  } else if (n >= 8) {
+    w0 = load64(text);
+    w1 = load64(text + n - 8);
+  } else if (n > 0) {
+    memcpy(&w0, text, n);
+  }
+  uint64_t h = n ^ w0 * 0x9E3779B97F4A7C15ull ^ w1 * 0xC2B2AE3D27D4EB4Full ^
+               w2 * 0x165667B19E3779F9ull ^ w3 * 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;  // a word's last bytes reach only the product's high half
+  // Each step folds the product's high half back: a product's low bits
+  // see only the low bits of what was multiplied.
+  auto step = [](uint64_t x, uint64_t w) {
+    x = (x ^ w) * 0x9E3779B97F4A7C15ull;
+    return x ^ (x >> 32);
   };
-  uint64_t h = path.size();
-  if (path.size() >= 8) {
-    forEachWord(path, [&](uint64_t word) { h = step(h, word); });
-  } else {
-    uint64_t word = 0;
-    // An empty view may have no bytes at all to point at.
-    if (!path.empty()) memcpy(&word, path.data(), path.size());
-    h = step(h, word);
+  if (n > 32) {
+    size_t at = 32;
+    for (; at + 8 < n; at += 8) h = step(h, load64(text + at));
+    h = step(h, load64(text + n - 8));  // the last word overlaps the one before
   }
   return static_cast<uint32_t>(step(h, 0));
 }
 
+// Asks for what a walk at entry entryNo of `total` will need some lines
+// on. The path: in name order the paths are scattered over a table of up
+// to 2 MiB, and a line waits for its path's text otherwise; a text of up
+// to 32 characters is on one or two cache lines. And the records a few
+// cache lines on (a line holds about five): they were read at the start,
+// and the paths and lines since have pushed them out of the cache.
+[[gnu::always_inline]] inline void fetchAhead(const uint8_t* records, uint32_t total,
+                                              const uint8_t* stepLengths,
+                                              const PathEntry* paths, uint32_t entryNo) {
+  constexpr uint32_t kAhead = 16;
+  if (entryNo + kAhead < total) {
+    const uint16_t ahead = pathNumberAt(records + size_t{kFileEntrySize} * (entryNo + kAhead));
+    if (stepLengths[ahead] != 0) {
+      const uint8_t* text = paths[ahead].bytes.data();
+      prefetchBytes(text);
+      prefetchBytes(text + 31);
+    }
+  }
+  if (entryNo % 4 == 0 && entryNo + 64 < total)
+    prefetchBytes(records + size_t{kFileEntrySize} * (entryNo + 64));
+}
+
+// Polls the screen after a line of a pass: pollKeyEachLine() with the
+// title drawn when the screen is due. A walk counts itself the lines at
+// which that would only count them, and hands them over before it asks.
+template <class Draw>
+class LinePoll {
+ public:
+  LinePoll(Screen& screen, Draw& draw) : screen_(screen), draw_(draw) {}
+  // Whether Esc stops the pass.
+  bool operator()() { return screen_.pollKeyEachLine(draw_) == kKeyEsc; }
+  unsigned quietLines() const { return screen_.quietLines(); }
+  void passQuietLines(unsigned lines) { screen_.passQuietLines(lines); }
+
+ private:
+  Screen& screen_;
+  Draw& draw_;
+};
+
+// Whether the first n bytes of a path's record hold a CR or a LF. Most
+// texts lie within the first 32 bytes; the others are looked at whole.
+inline bool holdsLineEnd(const PathEntry& path, size_t n) {
+  const uint8_t* bytes = path.bytes.data();
+#if defined(__SSE2__)
+  static_assert(kPathEntrySize == 64);
+  auto ends = [bytes](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+  };
+  if (n <= 32)
+    return ((ends(0) | ends(1) << 16) & static_cast<uint32_t>((uint64_t{1} << n) - 1)) != 0;
+#endif
+  return memchr(bytes, '\r', n) != nullptr || memchr(bytes, '\n', n) != nullptr;
+}
+
 }  // namespace
 
-uint32_t ImportLookup::hashOf(std::string_view path) { return hashText(path); }
+uint32_t ImportLookup::hashOf(std::string_view path) {
+  return hashText(reinterpret_cast<const uint8_t*>(path.data()), path.size());
+}
 
 ImportLookup::ImportLookup(const EditorState& state, File& index)
     : state_(state),
@@ -169,47 +283,53 @@ ImportLookup::ImportLookup(const EditorState& state, File& index)
   // The path table does not change during an import.
   size_t size = 1;
   while (size < 2 * paths_.size()) size *= 2;
-  const size_t mask = size - 1;
-  slots_.assign(size, Slot{});
+  const size_t mask = slotMask_ = size - 1;
+  slots_ = std::make_unique<Slot[]>(size);  // all empty
   lengths_.resize(paths_.size());
   // By the stored path number: a negative one, or one beyond the table,
   // has no path to match.
   stepLengths_.assign(size_t{UINT16_MAX} + 1, 0);
-  // Each path's hash is worked out some paths before it goes in, and its
-  // slot asked for then: the slots are too many for the cache, and a path
-  // would wait for its slot otherwise. The tables are reached through
-  // plain pointers: a store of a byte might alias a vector's own pointers,
-  // which would be read again after each.
-  const PathEntry* paths = paths_.data();
+  // The tables are reached through plain pointers: a store of a byte
+  // might alias a vector's own pointers, which would be read again after
+  // each.
+  const PathEntry* const paths = paths_.data();
   const size_t count = paths_.size();
-  uint8_t* lengths = lengths_.data();
-  uint8_t* stepLengths = stepLengths_.data();
-  Slot* slots = slots_.data();
-  constexpr size_t kAhead = 16;
-  uint32_t hashes[kAhead];
-  auto hashAhead = [&](size_t n) {
-    size_t length = pathTextLength(paths[n]);
-    lengths[n] = static_cast<uint8_t>(length);
-    uint32_t hash = hashText({reinterpret_cast<const char*>(paths[n].bytes.data()), length});
-    hashes[n % kAhead] = hash;
-    prefetchBytes(&slots[hash & mask]);
-  };
-  for (size_t n = 0; n < std::min(kAhead, count); ++n) hashAhead(n);
+  uint8_t* const lengths = lengths_.data();
+  uint8_t* const stepLengths = stepLengths_.data();
+  Slot* const slots = slots_.get();
+  // Every path's length and hash first, then the slots: each path's slot
+  // is asked for some paths before it goes in, as the slots are too many
+  // for the cache and a path would wait for its slot otherwise.
+  // The walk's lengths are set with them, and taken back from a path that
+  // turns out not to be the first of its text.
+  auto hashes = std::make_unique_for_overwrite<uint32_t[]>(count);
   for (size_t n = 0; n < count; ++n) {
-    uint32_t hash = hashes[n % kAhead];
-    if (n + kAhead < count) hashAhead(n + kAhead);
-    std::string_view text(reinterpret_cast<const char*>(paths[n].bytes.data()), lengths[n]);
+    const uint8_t* const bytes = paths[n].bytes.data();
+    const size_t length = pathTextLength(paths[n]);
+    lengths[n] = static_cast<uint8_t>(length);
+    hashes[n] = hashText(bytes, length);
+    // A line's path ends at its last "\\": only a text ending in one is
+    // read back whole. No line holds a line end.
+    if (length > 0 && bytes[length - 1] == '\\' && n < size_t{kMaxPathCount} &&
+        !holdsLineEnd(paths[n], length))
+      stepLengths[n] = static_cast<uint8_t>(length);
+  }
+  constexpr size_t kAhead = 16;
+  for (size_t n = 0; n < count; ++n) {
+    if (n + kAhead < count) prefetchBytes(&slots[hashes[n + kAhead] & mask]);
+    const uint32_t hash = hashes[n];
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots[at];
-      if (slot.pathNo < 0) {
-        slot = {hash, static_cast<int32_t>(n)};
-        // A line's path ends at its last "\\": only a text ending in one
-        // is read back whole.
-        if (!text.empty() && text.back() == '\\' && n < size_t{kMaxPathCount})
-          stepLengths[n] = static_cast<uint8_t>(text.size());
+      if (slot.path == 0) {
+        slot = {hash, static_cast<uint32_t>(n + 1)};
         break;
       }
-      if (slot.hash == hash && sameText(slot.pathNo, text)) break;  // the first wins
+      if (slot.hash == hash &&
+          sameText(slot.path - 1, {reinterpret_cast<const char*>(paths[n].bytes.data()),
+                                   lengths[n]})) {
+        if (n < size_t{kMaxPathCount}) stepLengths[n] = 0;  // the first of the text wins
+        break;
+      }
     }
   }
 }
@@ -229,73 +349,200 @@ bool ImportLookup::labelsIndex(std::string_view line) const {
   return paddingTrimmed(line.substr(0, kReportLabelWidth)) == label_;
 }
 
-[[gnu::always_inline]] inline bool ImportLookup::tagStep(TagBatch& batch) {
-  if (!rangesKnown_) {
-    // The records are read by now: the cursor is on one.
-    for (int g = 0; g < kGroupCount; ++g) {
-      groupRange(state_, g, &groupStart_[g], &groupEnd_[g]);
-      groupEnd_[g] = std::min(groupEnd_[g], records_.size());
-    }
-    rangesKnown_ = true;
+void ImportLookup::startWalk() {
+  const uint32_t total = records_.size();  // none until the records are read
+  if (total == 0 || rangesKnown_) return;
+  for (int g = 0; g < kGroupCount; ++g) {
+    groupRange(state_, g, &groupStart_[g], &groupEnd_[g]);
+    groupEnd_[g] = std::min(groupEnd_[g], total);
   }
-  // First what the lines ahead will need, while nothing is written: a tag
-  // is a byte written, after which every table's place is read again.
-  // The path of an entry some lines on: in name order the paths are
-  // scattered over a table of up to 2 MiB, and a line waits for its path's
-  // text otherwise. Its length is read now too, and a text of up to 32
-  // characters is on one or two cache lines.
-  constexpr uint32_t kAhead = 16;
-  const uint32_t entryNo = cursor_, count = records_.size();
-  if (entryNo + 1 + kAhead < count) {
-    uint16_t pathNumber = records_.pathNumberAt(entryNo + 1 + kAhead);
-    if (stepLengths_[pathNumber] != 0) {
-      const uint8_t* text = paths_[pathNumber].bytes.data();
-      prefetchBytes(text);
-      prefetchBytes(text + 31);
+  rangesKnown_ = true;
+}
+
+template <bool kReport, class Poll>
+[[gnu::always_inline]] inline size_t ImportLookup::tagWalked(size_t named, uint64_t passed,
+                                                             TagBatch& batch, Poll&& poll,
+                                                             bool* stopped) {
+  const uint8_t* const records0 = records_.storedAt(0);
+  auto at = [records0](uint32_t n) { return records0 + size_t{kFileEntrySize} * n; };
+  // The tags of those lines' entries, each as tagNamed sets them, and a
+  // poll after each line.
+  TagBatch::Writer tagger(batch);
+  uint32_t cursor = cursor_, runStart = runStart_, runEnd = runEnd_;
+  // The letter group of the last entry tagged and its range, an empty
+  // one when the group is out of name order (a search of it might find
+  // another entry of the name).
+  int group = 0;
+  int groupByte = -1;  // the first byte of the group's last entry
+  uint32_t start = 0, end = 0;
+  unsigned quiet = 0, counted = 0;
+  size_t n = 0;
+  for (; n < named; ++n) {
+    if (!kReport || !(passed >> n & 1)) {
+      const uint8_t* const stored = at(cursor);
+      // The entry must be where a search of its group finds its name. The
+      // group is looked up again only when the first byte changes: the
+      // cursor moves on within it, and is checked against its end.
+      if (stored[0] != groupByte) {
+        const int g = letterIndex(stored[0]);
+        groupByte = stored[0];
+        group = g;
+        start = groupStart_[static_cast<size_t>(g)];
+        end = groupEnd_[static_cast<size_t>(g)];
+        if (cursor < start || !records_.sortedIn(g, start, end)) break;
+      }
+      if (cursor >= end) break;
+      // In order, the search of the group finds the first of the name, and
+      // the entries of the name follow one another from there; a list
+      // names them one after another, and an entry at runEnd starts a name.
+      if (cursor < runStart || cursor >= runEnd) {
+        uint32_t first = cursor, last = cursor + 1;
+        if (cursor != runEnd)
+          while (first > start && sameStoredName(at(first - 1), stored)) --first;
+        while (last < end && sameStoredName(at(last), stored)) ++last;
+        runStart = first;
+        runEnd = last;
+      }
+      // Every entry of that name in that path, as tagExactName tags them.
+      const uint16_t pathNumber = pathNumberAt(stored);
+      const int32_t pathNo = signedPathNumber(pathNumber);
+      if (runEnd - runStart == 1) {
+        tagger.set(group, pathNo, cursor);  // a name of one entry, the most
+      } else {
+        for (uint32_t k = runStart; k < runEnd; ++k)
+          if (pathNumberAt(at(k)) == pathNumber) tagger.set(group, pathNo, k);
+      }
+      ++cursor;
     }
+    // The lines at which the screen would only count them are counted
+    // here, and handed over before it is asked again.
+    if (quiet > 0) {
+      --quiet;
+      ++counted;
+      continue;
+    }
+    poll.passQuietLines(counted);
+    counted = 0;
+    // The screen may be drawn: the title is that of the last entry tagged.
+    if (cursor != cursor_) titleEntry_ = cursor - 1;
+    if (poll()) {
+      *stopped = true;
+      ++n;
+      break;
+    }
+    quiet = poll.quietLines();
   }
-  // And the records a few cache lines on (a line holds about five): they
-  // were read at the start, and the paths and lines since have pushed
-  // them out of the cache.
-  if (entryNo % 4 == 0 && entryNo + 65 < count) prefetchBytes(records_.storedAt(entryNo + 65));
-  const int group = letterIndex(records_.storedAt(entryNo)[0]);
-  if (!tagNameInPathAt(records_, group, groupStart_[group], groupEnd_[group], entryNo, batch,
-                       &runStart_, &runEnd_))
-    return false;
-  titleEntry_ = entryNo;
-  cursor_ = entryNo + 1;
-  return true;
+  poll.passQuietLines(counted);
+  if (cursor != cursor_) titleEntry_ = cursor - 1;
+  cursor_ = cursor;
+  runStart_ = runStart;
+  runEnd_ = runEnd;
+  return n;
 }
 
-bool ImportLookup::tagListStep(std::string_view line, TagBatch& batch) {
-  if (cursor_ >= records_.size()) return false;  // none left, or not read yet
-  const uint8_t* stored = records_.storedAt(cursor_);
-  const uint16_t pathNumber = pathNumberAt(stored);
-  const size_t pathLength = stepLengths_[pathNumber];
-  if (pathLength == 0 || line.size() <= pathLength) return false;
-  const char* path = reinterpret_cast<const char*>(paths_[pathNumber].bytes.data());
-  if (!isListName(line.substr(pathLength), stored)) return false;
-  if (!sameBytes(path, line.substr(0, pathLength))) return false;
-  return tagStep(batch);
+// Each walk is not inlined into runImport, so that its locals stay in
+// registers. It goes over its lines twice, each time with fewer of them:
+// which lines name the entries from the cursor on, then the tags of those.
+template <bool kReport, class Poll>
+[[gnu::noinline]] size_t ImportLookup::walk(const std::string_view* lines, size_t count,
+                                            TagBatch& batch, Poll&& poll, bool* stopped) {
+  startWalk();
+  const uint32_t total = records_.size();
+  // The tables are reached through plain pointers: a tag is a byte
+  // written, after which whatever lies in memory would be read again.
+  const uint8_t* const records0 = records_.storedAt(0);
+  const uint8_t* const stepLengths = stepLengths_.data();
+  const PathEntry* const paths = paths_.data();
+  // The lines that name the entries from the cursor on, one after
+  // another; with kReport, a line of another index is passed over (a bit
+  // in `passed`) and names nothing.
+  count = std::min(count, kWalkLines);
+  uint64_t passed = 0;
+  size_t named = 0;
+  uint32_t entry = cursor_;
+  for (; named < count; ++named) {
+    const std::string_view line = lines[named];
+    if constexpr (kReport) {
+      if (!labelsIndex(line)) {
+        passed |= uint64_t{1} << named;
+        continue;
+      }
+    }
+    if (entry >= total) break;
+    fetchAhead(records0, total, stepLengths, paths, entry);
+    const uint8_t* const stored = records0 + size_t{kFileEntrySize} * entry;
+    const uint16_t pathNumber = pathNumberAt(stored);
+    const size_t pathLength = stepLengths[pathNumber];
+    if (pathLength == 0) break;
+    const char* const path = reinterpret_cast<const char*>(paths[pathNumber].bytes.data());
+    if constexpr (kReport) {
+      // The path to the end of the line, not cut by the importer's width.
+      constexpr size_t kPathAt = kLabelledPathColumn - 1;
+      if (pathLength > kReportPathWidth || line.size() != kPathAt + pathLength ||
+          !isReportName(line.data() + kLabelledNameColumn - 1, stored) ||
+          !sameBytes(path, line.substr(kPathAt)))
+        break;
+    } else {
+      const ListName name = listNameOf(stored);
+      if (name.length == 0 || line.size() != pathLength + name.length ||
+          !isListName(line.data() + pathLength, stored, name) ||
+          !sameBytes(path, line.substr(0, pathLength)))
+        break;
+    }
+    ++entry;
+  }
+  return tagWalked<kReport>(named, passed, batch, poll, stopped);
 }
 
-bool ImportLookup::tagReportStep(std::string_view line, TagBatch& batch) {
-  if (cursor_ >= records_.size()) return false;
-  const uint8_t* stored = records_.storedAt(cursor_);
-  // The path to the end of the line, not cut by the importer's width.
-  const uint16_t pathNumber = pathNumberAt(stored);
-  const size_t pathLength = stepLengths_[pathNumber];
-  constexpr size_t kPathAt = kLabelledPathColumn - 1;
-  if (pathLength == 0 || pathLength > kReportPathWidth || line.size() != kPathAt + pathLength)
-    return false;
-  const char* path = reinterpret_cast<const char*>(paths_[pathNumber].bytes.data());
-  if (!isReportName(line.data() + kLabelledNameColumn - 1, stored)) return false;
-  if (!sameBytes(path, line.substr(kPathAt))) return false;
-  return tagStep(batch);
+template <class Poll>
+[[gnu::noinline]] size_t ImportLookup::walkHeld(std::string_view held, bool heldToEnd,
+                                                TagBatch& batch, Poll&& poll, bool* stopped,
+                                                size_t* taken) {
+  startWalk();
+  const uint32_t total = records_.size();
+  const uint8_t* const records0 = records_.storedAt(0);
+  const uint8_t* const stepLengths = stepLengths_.data();
+  const PathEntry* const paths = paths_.data();
+  // Each line as a file list writes the entry at the cursor: a path that
+  // holds no line end, the name, then the line's end, which must be held
+  // (a CR last only where the data ends, else it may be half a CR LF).
+  // Where each line ends, its end taken, from the start of `held`.
+  uint32_t after[kWalkLines];
+  const char* const bytes = held.data();
+  const size_t size = held.size();
+  size_t named = 0, at = 0;
+  uint32_t entry = cursor_;
+  for (; named < kWalkLines; ++named) {
+    if (entry >= total) break;
+    fetchAhead(records0, total, stepLengths, paths, entry);
+    const uint8_t* const stored = records0 + size_t{kFileEntrySize} * entry;
+    const uint16_t pathNumber = pathNumberAt(stored);
+    const size_t pathLength = stepLengths[pathNumber];
+    const ListName name = listNameOf(stored);
+    const size_t endAt = at + pathLength + name.length;
+    if (pathLength == 0 || name.length == 0 || endAt >= size) break;
+    const char end = bytes[endAt];
+    if (end != '\r' && end != '\n') break;
+    const char* const line = bytes + at;
+    const char* const path = reinterpret_cast<const char*>(paths[pathNumber].bytes.data());
+    if (!isListName(line + pathLength, stored, name) || !sameBytes(path, {line, pathLength}))
+      break;
+    size_t next = endAt + 1;
+    if (end == '\r') {
+      if (next == size && !heldToEnd) break;
+      if (next < size && bytes[next] == '\n') ++next;
+    }
+    after[named] = static_cast<uint32_t>(next);
+    at = next;
+    ++entry;
+  }
+  const size_t walked = tagWalked<false>(named, 0, batch, poll, stopped);
+  *taken = walked > 0 ? after[walked - 1] : 0;
+  return walked;
 }
 
-bool ImportLookup::sameText(int32_t pathNo, std::string_view text) const {
-  size_t n = static_cast<size_t>(pathNo);
+
+bool ImportLookup::sameText(uint32_t n, std::string_view text) const {
   return lengths_[n] == text.size() &&
          sameBytes(reinterpret_cast<const char*>(paths_[n].bytes.data()), text);
 }
@@ -305,10 +552,11 @@ int32_t ImportLookup::findPath(std::string_view path) const {
 }
 
 int32_t ImportLookup::findPath(std::string_view path, uint32_t hash) const {
-  size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask; slots_[at].pathNo >= 0; at = (at + 1) & mask) {
+  const size_t mask = slotMask_;
+  for (size_t at = hash & mask; slots_[at].path != 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hash == hash && sameText(slot.pathNo, path)) return slot.pathNo;
+    if (slot.hash == hash && sameText(slot.path - 1, path))
+      return static_cast<int32_t>(slot.path - 1);
   }
   return -1;
 }
@@ -318,15 +566,15 @@ void ImportLookup::touch(const std::vector<uint32_t>& hashes) {
   // slots first, then the texts they name, the slots come in by then. (A
   // prefetch instruction is dropped when too many are in flight.)
   unsigned sum = 0;
-  size_t mask = slots_.size() - 1;
+  const size_t mask = slotMask_;
   for (uint32_t hash : hashes) sum += slots_[hash & mask].hash;
   for (uint32_t hash : hashes) {
     // The slot of the same hash, as findPath will probe for it.
     size_t at = hash & mask;
-    while (slots_[at].pathNo >= 0 && slots_[at].hash != hash) at = (at + 1) & mask;
+    while (slots_[at].path != 0 && slots_[at].hash != hash) at = (at + 1) & mask;
     const Slot& slot = slots_[at];
-    if (slot.pathNo < 0) continue;
-    size_t n = static_cast<size_t>(slot.pathNo);
+    if (slot.path == 0) continue;
+    size_t n = slot.path - 1;
     const uint8_t* text = paths_[n].bytes.data();
     sum += text[0] + text[lengths_[n] > 0 ? lengths_[n] - 1 : 0];
   }
@@ -458,7 +706,7 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
   // paths' slots are touched before any is looked up, so that the misses
   // of the cache overlap. A run's texts (two cache lines a path) stay
   // within the first-level cache.
-  constexpr size_t kRun = 64;
+  constexpr size_t kRun = ImportLookup::kWalkLines;
   std::vector<NamedFile> named;
   std::vector<uint32_t> hashes;
   named.reserve(kRun);
@@ -472,7 +720,22 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
     else
       fileListEntry(line, entry);
   };
-  while (!stopped && lines.nextLines(&batch)) {
+  LinePoll poll(screen, showTitle);
+  for (;;) {
+    // A file list's lines are walked as they lie while they name the
+    // entries from the walk's cursor on; the rest a run at a time.
+    for (bool more = kind == ImportKind::kFileList; more && !stopped;) {
+      size_t taken = 0;
+      more = lookup.walkHeld(lines.held(), lines.heldToEnd(), tags, poll, &stopped, &taken) ==
+             ImportLookup::kWalkLines;
+      lines.skipHeld(taken);
+    }
+    // Where the walk stopped short of the bytes held, the line there is
+    // looked up with a run after it; where it ran out of them, that line
+    // alone (it may lie across two reads) before the walk goes on.
+    const bool edge = kind == ImportKind::kFileList && !lines.heldToEnd() &&
+                      lines.held().size() < kPathEntrySize + kRun;
+    if (stopped || !lines.nextLines(&batch, edge ? 1 : kRun)) break;
     for (size_t from = 0; !stopped && from < batch.size(); from += kRun) {
       size_t to = std::min(batch.size(), from + kRun);
       named.clear();
@@ -486,30 +749,23 @@ Failure runImport(Editor& editor, File& index, ImportKind kind) {
         lookup.touch(hashes);
       }
       size_t missed = 0;
-      for (size_t n = from; n < to; ++n) {
-        std::string_view line = batch[n];
-        bool stepped;
-        if (kind == ImportKind::kDupsReport) {
-          // A line of another index names nothing, and is no miss.
-          stepped = !lookup.labelsIndex(line) || lookup.tagReportStep(line, tags);
-        } else {
-          stepped = lookup.tagListStep(line, tags);
+      for (size_t n = from; n < to && !stopped; ++n) {
+        // The walk takes the lines that name the entry at its cursor; the
+        // first it does not take is looked up.
+        n += kind == ImportKind::kDupsReport
+                 ? lookup.walk<true>(&batch[n], to - n, tags, poll, &stopped)
+                 : lookup.walk<false>(&batch[n], to - n, tags, poll, &stopped);
+        if (stopped || n == to) break;
+        ++missed;
+        NamedFile parsed;
+        if (!ahead) parse(batch[n], &parsed);
+        if (!tagNamed(editor, lookup, ahead ? named[n - from] : parsed, tags, &failure)) {
+          showTitle();
+          return failure;
         }
-        if (!stepped) {
-          ++missed;
-          NamedFile parsed;
-          if (!ahead) parse(line, &parsed);
-          if (!tagNamed(editor, lookup, ahead ? named[n - from] : parsed, tags, &failure)) {
-            showTitle();
-            return failure;
-          }
-        }
-        if (screen.pollKeyEachLine(showTitle) == kKeyEsc) {
-          stopped = true;
-          break;
-        }
+        stopped = poll();
       }
-      ahead = missed > kRun / 4;
+      if (!edge) ahead = missed > kRun / 4;
     }
   }
   showTitle();

@@ -4,6 +4,7 @@
 #define VORLA_EDIT_TAG_IMPORTS_H_
 
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -32,12 +33,25 @@ class ImportLookup {
   // Whether a report line's label names the edited index.
   bool labelsIndex(std::string_view line) const;
   // A list that names the index's entries in index order names, line
-  // after line, the entry at a cursor. Each of these tags what tagNamed
-  // tags for the line, and moves the cursor on, when the line names that
-  // entry exactly as a file list (or a labelled report line) writes it, in
-  // the first path of its text; else it does nothing and returns false.
-  bool tagListStep(std::string_view line, TagBatch& batch);
-  bool tagReportStep(std::string_view line, TagBatch& batch);
+  // after line, the entry at a cursor. walk() goes through lines[0] to
+  // lines[count - 1] while each line names that entry exactly as a file
+  // list (with kReport, a labelled report line) writes it, in the first
+  // path of its text: for each it tags what tagNamed tags for the line and
+  // moves the cursor on; a report line of another index it passes over.
+  // After each line it polls the screen through `poll` (a LinePoll of
+  // runImport), and stops after the line at which Esc came (then *stopped
+  // is set). Returns the number of lines it took. The lines are those of
+  // TextLineReader, readable past their ends, at most kWalkLines of them.
+  static constexpr size_t kWalkLines = 64;  // no more than the bits of a word
+  template <bool kReport, class Poll>
+  size_t walk(const std::string_view* lines, size_t count, TagBatch& batch, Poll&& poll,
+              bool* stopped);
+  // The same for a file list's lines as they lie in a TextLineReader's
+  // held() bytes (up to kWalkLines of them), without splitting them
+  // first: *taken becomes the number of bytes of the lines it took.
+  template <class Poll>
+  size_t walkHeld(std::string_view held, bool heldToEnd, TagBatch& batch, Poll&& poll,
+                  bool* stopped, size_t* taken);
   // Where a lookup left the walk: at the entry after the one it found.
   void walkTo(uint32_t entryNo) { cursor_ = entryNo; }
   // Where a lookup puts its mask for the screen; it replaces the walk's.
@@ -54,8 +68,12 @@ class ImportLookup {
   }
 
  private:
-  // Tags as tagNamed would for the entry at the cursor and moves on.
-  bool tagStep(TagBatch& batch);
+  // Works out the letter groups' ranges once the records are read.
+  void startWalk();
+  // The tags of the first `named` lines a walk found, those with a bit in
+  // `passed` aside, and a poll after each line; the number of lines taken.
+  template <bool kReport, class Poll>
+  size_t tagWalked(size_t named, uint64_t passed, TagBatch& batch, Poll&& poll, bool* stopped);
 
   const EditorState& state_;
   IndexRecords records_;
@@ -63,11 +81,12 @@ class ImportLookup {
   // Eight bytes a slot, so that the table stays in the cache beside the
   // texts; the text is compared where the path table holds it.
   struct Slot {
-    uint32_t hash = 0;
-    int32_t pathNo = -1;  // -1: empty
+    uint32_t hash;
+    uint32_t path;  // the path number + 1; 0: empty
   };
-  bool sameText(int32_t pathNo, std::string_view text) const;
-  std::vector<Slot> slots_;
+  bool sameText(uint32_t pathNo, std::string_view text) const;
+  std::unique_ptr<Slot[]> slots_;  // a power of two of them
+  size_t slotMask_ = 0;
   // The length of each path's text: the table's 64 bytes a path are
   // scattered, a lookup reads only the text it compares.
   std::vector<uint8_t> lengths_;
@@ -78,7 +97,8 @@ class ImportLookup {
   uint64_t labelHead_ = 0, labelMask_ = 0;
   uint32_t labelTail_ = 0;
   // By stored path number, the length of the path's text where the walk
-  // may match it (the first path of its text, ending in "\"), else 0.
+  // may match it (the first path of its text, ending in "\" and holding no
+  // line end), else 0.
   std::vector<uint8_t> stepLengths_;
   uint32_t cursor_ = 0;
   uint32_t runStart_ = 0, runEnd_ = 0;  // the entries of the walk's last name

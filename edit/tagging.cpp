@@ -237,14 +237,29 @@ bool IndexRecords::load(uint32_t fileCount, SystemError* err) {
 bool IndexRecords::checkOrder(int group, uint32_t start, uint32_t end) {
   // Without a branch a record: names that share their first eight bytes
   // come and go with no pattern, and a branch on them would be guessed
-  // wrong every few records.
+  // wrong every few records. A name is one 128-bit number, its bytes 0 to
+  // 7 and then 3 to 10 read big-endian: where the first eight agree,
+  // bytes 8 to 10 decide.
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 Key;
+  auto keyAt = [this](uint32_t n) {
+    const uint8_t* stored = storedAt(n);
+    return Key{bigEndian64(stored)} << 64 | bigEndian64(stored + 3);
+  };
+  auto less = [](const Key& a, const Key& b) { return a < b; };
+#else
+  using Key = NameKey;
+  auto keyAt = [this](uint32_t n) { return nameKeyAt(n); };
+  auto less = [](const Key& a, const Key& b) {
+    return (a.head < b.head) | ((a.head == b.head) & (a.tail < b.tail));
+  };
+#endif
   bool below = false;
   if (start < end) {
-    NameKey previous = nameKeyAt(start);
+    Key previous = keyAt(start);
     for (uint32_t n = start + 1; n < end; ++n) {
-      NameKey key = nameKeyAt(n);
-      below |= (key.head < previous.head) |
-               ((key.head == previous.head) & (key.tail < previous.tail));
+      const Key key = keyAt(n);
+      below |= less(key, previous);
       previous = key;
     }
   }

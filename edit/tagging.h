@@ -92,42 +92,6 @@ bool tagExactName(Editor& editor, IndexRecords& records, const PackedName& name,
 // The entries of letter group g of the edited index, kept inside 0..count.
 void groupRange(const EditorState& state, int g, uint32_t* start, uint32_t* end);
 
-// What tagExactName does for the name and path of loaded entry entryNo,
-// found there without a search: every entry of that name in that path.
-// start..end-1 is the range groupRange gives for the entry's group, cut
-// to the records read. False, with nothing tagged, where a search might
-// not find that entry: the group out of name order, or the entry outside
-// it. *runStart..*runEnd-1 are the entries of the name of an earlier call
-// (none at first), kept there for the next: a list names the entries of
-// a name one after another, and their run is then known, and an entry at
-// *runEnd is known to start a name.
-// Always inline: an import does this a line.
-[[gnu::always_inline]] inline bool tagNameInPathAt(IndexRecords& records, int group, uint32_t start,
-                                                   uint32_t end, uint32_t entryNo, TagBatch& batch,
-                                                   uint32_t* runStart, uint32_t* runEnd) {
-  if (entryNo < start || entryNo >= end || !records.sortedIn(group, start, end)) return false;
-  // In order, the search of the group finds the first of the name, and
-  // the entries of the name follow one another from there. The records
-  // are read through a pointer of its own: a tag is a byte written, after
-  // which the records' place would be read again.
-  const uint8_t* const records0 = records.storedAt(0);
-  auto at = [records0](uint32_t n) { return records0 + size_t{kFileEntrySize} * n; };
-  const uint8_t* stored = at(entryNo);
-  if (entryNo < *runStart || entryNo >= *runEnd) {
-    uint32_t first = entryNo, last = entryNo + 1;
-    if (entryNo != *runEnd)
-      while (first > start && sameStoredName(at(first - 1), stored)) --first;
-    while (last < end && sameStoredName(at(last), stored)) ++last;
-    *runStart = first;
-    *runEnd = last;
-  }
-  const uint16_t pathNumber = pathNumberAt(stored);
-  const int32_t pathNo = signedPathNumber(pathNumber);
-  for (uint32_t n = *runStart; n < *runEnd; ++n)
-    if (pathNumberAt(at(n)) == pathNumber) batch.setInGroup(group, pathNo, n);
-  return true;
-}
-
 // The title row of tagMatching.
 void showMatchingTitle(Screen& screen, const std::string& maskDisplay);
 Failure tagMatching(Editor& editor, File& index, const std::string& fileSpec, int32_t pathFilter);

@@ -7,6 +7,7 @@
 
 #include "core/console_format.h"
 #include "core/report_line.h"
+#include "core/text_file.h"
 #include "edit/editor_test_fixture.h"
 #include "edit/tag_imports.h"
 #include "edit/tagging.h"
@@ -417,7 +418,8 @@ TEST(TagImportTest, TheWalkTagsWhatEachLineTagsAlone) {
       entry("~TILDE.ZIP", 0), entry("FULLNAME.EXT", 1), entry("F.Z", 1), entry("low.zip", 0),
       odd("W?LD    ZIP", 1), odd("ST*R    ZIP", 1), odd("A.B     ZIP", 0),
       odd("NUL\0    ZI\0", 0), odd("        ZIP", 0), odd("SP CE   Z P", 1),
-      odd("BACK\\   ZIP", 0), odd("DOT     Z.P", 0)};
+      odd("BACK\\   ZIP", 0), odd("DOT     Z.P", 0), odd("CTL\x01    ZIP", 1),
+      odd("TAB\t    ZIP", 0)};
   for (int n = 0; n < 40; ++n)
     records.push_back(entry("G" + std::to_string(n % 13) + ".ZIP", static_cast<uint16_t>(n % 4)));
   for (int n = 0; n < 3; ++n) records.push_back(entry("DUP.ZIP", 0));
@@ -505,6 +507,62 @@ TEST(TagImportTest, TheWalkTagsWhatEachLineTagsAlone) {
   }
 }
 
+// A list longer than the reader's buffer, its lines walked as they lie in
+// it: whatever their ends (a CR LF split between two reads, a lone CR or
+// LF, a Ctrl-Z), it tags what each line tags alone. The traps: a path and
+// a name holding a line end, whose line the list splits in two.
+TEST(TagImportTest, AListWalkedWhereItLiesTagsWhatEachLineTagsAlone) {
+  const std::vector<std::string> paths = {"C:\\FILES\\", "C:\\UPLOADS\\GAMES\\",
+                                          "D:\\CR\rLF\\", "D:\\LF\n\\", "E:\\"};
+  std::vector<FileEntry> records;
+  // A few entries in the paths holding line ends, the others in the rest.
+  for (int n = 0; n < 4000; ++n) {
+    const uint16_t pathNo = n % 100 == 0 ? 2 + n / 100 % 2 : "\0\1\4"[n % 3];
+    std::string name = std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n);
+    records.push_back(entry(name + ".ZIP", pathNo));
+  }
+  records.push_back(FileEntry{packedNameFrom("CR\r     ZIP"), 0});
+  records.push_back(FileEntry{packedNameFrom("LF\n     ZIP"), 1});
+  std::stable_sort(records.begin(), records.end(), recordLess);
+  const std::string bytes = testing::buildIndex(records, paths);
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  std::string body;
+  for (size_t n = 0; n < records.size(); ++n) {
+    std::string name(records[n].name.begin(), records[n].name.end());
+    std::string base = name.substr(0, 8), ext = name.substr(8);
+    base.erase(base.find_last_not_of(' ') + 1);
+    body += paths[records[n].pathNumber] + base + "." + ext + ends[(n / 7) % 3];
+  }
+  // A blank line first, its length putting the end of a line last in the
+  // reader's first 64 KiB: a CR LF's CR, then a lone CR. The last variant
+  // ends in Ctrl-Z.
+  auto lastRead = [&](bool crlf) {
+    size_t at = body.find('\r', 65536 - 600);
+    while ((body[at + 1] == '\n') != crlf) at = body.find('\r', at + 1);
+    return std::string(65535 - at - 2, ' ') + "\r\n";
+  };
+  const std::string firsts[] = {"\r\n", lastRead(true), lastRead(false), "\r\n"};
+  for (int variant = 0; variant < 4; ++variant) {
+    SCOPED_TRACE(variant);
+    std::string text = firsts[variant] + body;
+    if (variant == 3) text.insert(text.size() / 4 * 3, "\x1a");
+    ASSERT_GT(text.size(), 65536u);
+    EditorOnIndex whole(bytes);
+    whole.m.fs.addFile("LIST.TXT", text);
+    whole.keys("LIST.TXT\r");
+    whole.operation(5);
+    EXPECT_FALSE(whole.failure.failed());
+    EditorOnIndex alone(bytes);
+    std::vector<std::string> lines = splitTextLines(text);
+    ASSERT_NO_FATAL_FAILURE(tagEachAlone(alone, lines, false));
+    EXPECT_EQ(alone.tagged(), whole.tagged());
+    EXPECT_LT(variant == 3 ? 2900u : 3900u, whole.tagged().size());
+    EXPECT_EQ(alone.editor.state.model.pathTagCounts, whole.editor.state.model.pathTagCounts);
+    EXPECT_EQ(alone.editor.state.model.taggedBounds, whole.editor.state.model.taggedBounds);
+    EXPECT_EQ(rowText(alone.now(), 11), rowText(whole.now(), 11));
+  }
+}
+
 // The lookup of a line's path finds what a search of the table from the
 // top finds: the first path of that text, trailing blanks and NULs aside.
 TEST(ImportLookupTest, FindsTheFirstPathOfTheText) {
@@ -534,6 +592,24 @@ TEST(ImportLookupTest, FindsTheFirstPathOfTheText) {
   }
   EXPECT_EQ(0, lookup.findPath("C:\\A\\"));
   EXPECT_EQ(15, lookup.findPath("C:\\BBS\\AREA7\\"));
+}
+
+// A path table longer than path numbers reach (a damaged index): the
+// paths past them, texts held twice among them, are found and walk nothing.
+TEST(ImportLookupTest, PathsBeyondEveryPathNumber) {
+  std::vector<std::string> paths;
+  for (int n = 0; n < 70000; ++n) paths.push_back("C:\\P" + std::to_string(n % 40000) + "\\");
+  EditorOnIndex e(testing::buildSortedIndex({entry("A.ZIP", 0), entry("B.ZIP", 1)}, paths));
+  e.m.fs.addFile("LIST.TXT", "C:\\P0\\A.ZIP\r\nC:\\P1\\B.ZIP\r\n");
+  e.keys("LIST.TXT\r");
+  e.operation(5);
+  EXPECT_EQ((Tags{0, 1}), e.tagged());
+  SystemError err;
+  auto index = e.m.fs.open("MAIN.IDX", OpenMode::kRead, &err);
+  ASSERT_TRUE(index);
+  ImportLookup lookup(e.editor.state, *index);
+  EXPECT_EQ(39999, lookup.findPath("C:\\P39999\\"));
+  EXPECT_EQ(5, lookup.findPath("C:\\P5\\"));
 }
 
 TEST(TagByFileListTest, MissingFileAskedAgainAndEsc) {
