@@ -69,4 +69,10 @@ bool matchPackedName(const PackedName& mask, const PackedName& name) {
   return true;
 }
 
+MaskWords maskWords(const PackedName& mask) {
+  uint8_t care[kPackedNameSize];
+  for (int i = 0; i < kPackedNameSize; ++i) care[i] = mask[i] == '?' ? 0 : 0xFF;
+  return {load64(mask.data()), load64(care), load64(mask.data() + 3), load64(care + 3)};
+}
+
 }  // namespace vorla

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/bytes.h"
 #include "core/index_format.h"
 
 namespace vorla {
@@ -27,6 +28,19 @@ struct MaskChars {
 };
 MaskChars packMaskChars(std::string_view word);
 bool matchPackedName(const PackedName& mask, const PackedName& name);
+
+// The same rule as two words, for a scan that tests every name of an
+// index: bytes 0 to 7 and 3 to 10 of a name, compared where the mask is
+// not "?". A byte loop a name cost more than the rest of the scan.
+struct MaskWords {
+  uint64_t head, headCare, tail, tailCare;
+};
+MaskWords maskWords(const PackedName& mask);
+// Whether the 11 bytes at `name` (a stored record's) match the mask.
+inline bool matchesMask(const MaskWords& mask, const uint8_t* name) {
+  return ((load64(name) ^ mask.head) & mask.headCare) == 0 &&
+         ((load64(name + 3) ^ mask.tail) & mask.tailCare) == 0;
+}
 
 }  // namespace vorla
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vorla {
 namespace {
 
@@ -66,6 +68,28 @@ TEST(MatchPackedNameTest, QuestionMarksMatchAnyByteBlanksOnlyBlanks) {
   EXPECT_TRUE(matchPackedName(packFileMask("FOO").packed, name));
   EXPECT_FALSE(matchPackedName(packFileMask("FOOX").packed, name));
   EXPECT_FALSE(matchPackedName(packFileMask("FO.TXT").packed, name));
+}
+
+TEST(MaskWordsTest, AgreesWithTheByteRule) {
+  // Masks with "?" anywhere, names equal to them but where a byte is
+  // changed, over every byte value in every place.
+  std::minstd_rand random(7);
+  for (int round = 0; round < 4000; ++round) {
+    PackedName mask, name;
+    for (int i = 0; i < kPackedNameSize; ++i) {
+      mask[i] = random() % 3 == 0 ? '?' : static_cast<uint8_t>('A' + random() % 4);
+      name[i] = mask[i] == '?' ? static_cast<uint8_t>(random()) : mask[i];
+    }
+    const MaskWords words = maskWords(mask);
+    for (int at = -1; at < kPackedNameSize; ++at) {
+      for (int b : {0, int{'?'}, int{'A'}, int{'B'}, 0x80, 0xFF, static_cast<int>(random() % 256)}) {
+        PackedName changed = name;
+        if (at >= 0) changed[at] = static_cast<uint8_t>(b);
+        ASSERT_EQ(matchPackedName(mask, changed), matchesMask(words, changed.data()))
+            << round << " " << at << " " << b;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -78,8 +78,9 @@ inline void tagEntry(IndexModel& model, const PackedName& name, int32_t pathNo, 
 
 // Tags set as tagEntry(kSet) sets them, but with taggedBounds and
 // pathTagCounts brought in step by flush() (and every so many tags) rather
-// than at each tag: an import tags up to a whole index a line at a time,
-// and the path counts it would touch are scattered. taggedCount, which a
+// than at each tag: a tag pass or an import tags up to a whole index, a
+// tag set alone brings every letter group above its own in step, and the
+// path counts it would touch are scattered. taggedCount, which a
 // progress line shows, stays in step all along (through a Writer, once it
 // is done).
 class TagBatch {

@@ -32,8 +32,10 @@ bool sameNames(const EditorState& state, const FileEntry& current, const FileEnt
   return state.closeMatch ? isCloseMatch(current.name, other.name) : current.name == other.name;
 }
 
-void tag(EditorState& state, const FileEntry& entry, uint32_t entryNo, TagChange change) {
-  tagEntry(state.model, entry.name, signedPathNumber(entry.pathNumber), entryNo, change);
+// A pass tags through a batch: a tag set one by one brings the counts of
+// every letter group above its own in step, which cost more than the pass.
+void tag(TagBatch& batch, const FileEntry& entry, uint32_t entryNo) {
+  batch.set(entry.name[0], signedPathNumber(entry.pathNumber), entryNo);
 }
 
 // The progress line of a pass over the index. Drawing it costs more than
@@ -66,36 +68,50 @@ Failure readFailure(const Editor& editor, const RecordReader& reader) {
   return Failure::of("read", editor.state.model.indexName, reader.error());
 }
 
+bool entriesInRange(EditorState& state, IndexRecords& records, uint32_t start, uint32_t* end,
+                    Failure* failure);
+
 // Item 1: every member of a group of equal names but the first; with
 // tagFirst the first too; with close match every member but the last.
+// The records are looked at as stored, read at once.
 Failure tagDuplicates(Editor& editor, File& index) {
   EditorState& state = editor.state;
   editor.screen.printAt(kTitleRow, 1, "Tagging Duplicate Files", kLightGreen);
-  FileEntry first, previous, current;
-  bool inGroup = false;  // the first entry starts a group, it joins none
-  int64_t pending = 0;   // the group's first entry while untagged, else -1
-  RecordReader reader(index, 0);
+  IndexRecords records(index);
+  uint32_t end = state.model.fileCount;
+  Failure failure;
+  if (!entriesInRange(state, records, 0, &end, &failure)) return failure;
+  const bool close = state.closeMatch;
+  const bool tagFirst = state.tagFirst || close;
+  auto untag = [&](uint32_t n) {
+    const uint8_t* stored = records.storedAt(n);
+    tagEntry(state.model, stored[0], signedPathNumber(pathNumberAt(stored)), n,
+             TagChange::kToggle);
+  };
   PassProgress progress(editor);
+  // The untagging of a close group's last entry goes past the batch: the
+  // counts it changes at once and those the batch holds add up alike.
+  TagBatch batch(state.model);
+  const uint8_t* first = nullptr;  // the group's first entry; none starts no group
+  int64_t pending = 0;             // the group's first entry while untagged, else -1
   uint32_t c = 0;
-  for (; c < state.model.fileCount && reader.next(&current); ++c) {
-    if (inGroup && sameNames(state, current, first)) {
-      if (pending >= 0 && (state.tagFirst || state.closeMatch)) {
-        tag(state, first, static_cast<uint32_t>(pending), TagChange::kSet);
+  for (; c < end; ++c) {
+    const uint8_t* current = records.storedAt(c);
+    if (first && (close ? isCloseMatch(current, first) : sameStoredName(current, first))) {
+      if (pending >= 0 && tagFirst) {
+        batch.set(first[0], signedPathNumber(pathNumberAt(first)), static_cast<uint32_t>(pending));
         pending = -1;
       }
-      tag(state, current, c, TagChange::kSet);
+      batch.set(current[0], signedPathNumber(pathNumberAt(current)), c);
     } else {
-      if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
+      if (pending == -1 && close) untag(c - 1);
       first = current;
-      inGroup = true;
       pending = c;
     }
     progress.note(c);
-    previous = current;
   }
   progress.finish();
-  if (Failure failure = readFailure(editor, reader); failure.failed()) return failure;
-  if (pending == -1 && state.closeMatch) tag(state, previous, c - 1, TagChange::kToggle);
+  if (pending == -1 && close) untag(c - 1);
   return {};
 }
 
@@ -121,6 +137,7 @@ Failure tagDuplicatesByIndex(Editor& editor, File& index) {
   const LetterBounds& column2 = state.secondBounds;
   std::vector<FileEntry> bucket;
   PassProgress progress(editor);
+  TagBatch batch(state.model);
   for (int g = 0; g < kGroupCount; ++g) {
     int64_t c2 = int64_t{column2[g + 1]} - column2[g];
     if (c2 <= 0) continue;
@@ -135,7 +152,7 @@ Failure tagDuplicatesByIndex(Editor& editor, File& index) {
     for (uint32_t f = start; f < end && reader.next(&current); ++f) {
       for (size_t i = k0; i < bucket.size(); ++i) {
         if (sameNames(state, current, bucket[i])) {
-          tag(state, current, f, TagChange::kSet);
+          tag(batch, current, f);
           k0 = i + 1;
           break;
         }
@@ -193,16 +210,20 @@ Failure tagByPathNumber(Editor& editor, File& index) {
                  "Tagging Files in Paths: " + std::to_string(from + 1) + " - " +
                      std::to_string(to + 1),
                  kLightGreen);
-  RecordReader reader(index, 0);
+  IndexRecords records(index);
+  uint32_t end = state.model.fileCount;
+  Failure failure;
+  if (!entriesInRange(state, records, 0, &end, &failure)) return failure;
   PassProgress progress(editor);
-  FileEntry entry;
-  for (uint32_t n = 0; n < state.model.fileCount && reader.next(&entry); ++n) {
-    int32_t p = signedPathNumber(entry.pathNumber);
-    if (from <= p && p <= to) tag(state, entry, n, TagChange::kSet);
+  TagBatch batch(state.model);
+  for (uint32_t n = 0; n < end; ++n) {
+    const uint8_t* stored = records.storedAt(n);
+    const int32_t p = signedPathNumber(pathNumberAt(stored));
+    if (from <= p && p <= to) batch.set(stored[0], p, n);
     progress.note(n);
   }
   progress.finish();
-  return readFailure(editor, reader);
+  return {};
 }
 
 }  // namespace
@@ -354,11 +375,13 @@ Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view file
   if (mask.packed[0] != '?') groupRange(state, letterIndex(mask.packed[0]), &start, &end);
   Failure failure;
   if (!entriesInRange(state, records, start, &end, &failure)) return failure;
+  TagBatch batch(state.model);
+  const MaskWords words = maskWords(mask.packed);
   for (uint32_t n = start; n < end; ++n) {
-    FileEntry entry = decodeFileEntry(records.storedAt(n));
-    if (matchPackedName(mask.packed, entry.name) &&
-        (pathFilter < 0 || signedPathNumber(entry.pathNumber) == pathFilter))
-      tag(state, entry, n, TagChange::kSet);
+    const uint8_t* stored = records.storedAt(n);
+    const int32_t pathNo = signedPathNumber(pathNumberAt(stored));
+    if (matchesMask(words, stored) && (pathFilter < 0 || pathNo == pathFilter))
+      batch.set(stored[0], pathNo, n);
     // The progress line is only seen when the screen is shown, which
     // looking for Esc does.
     bool last = n + 1 == end;

@@ -66,6 +66,7 @@ int runList(Host& host, const std::string& tail) {
   auto block = std::make_unique_for_overwrite<char[]>(kOutputBlock);
   size_t used = 0;
   const bool everyName = mask.display == "????????.???";
+  const MaskWords words = maskWords(mask.packed);
   uint32_t record = first;
   bool pathsFailed = false;
   bool read = first >= last || readRecordPieces(
@@ -73,9 +74,7 @@ int runList(Host& host, const std::string& tail) {
       [&](const uint8_t* records, uint32_t count) {
         for (uint32_t k = 0; k < count; ++k, ++record) {
           const uint8_t* r = records + size_t{kFileEntrySize} * k;
-          PackedName name;
-          memcpy(name.data(), r, kPackedNameSize);
-          if (!everyName && !matchPackedName(mask.packed, name)) continue;
+          if (!everyName && !matchesMask(words, r)) continue;
           if (!pathsRead) {
             if (!paths.read(*file, slot.info, &err)) {
               pathsFailed = true;
