@@ -6,10 +6,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace vorla {
 
 const char* const kGroupLabels[kGroupCount] = {
@@ -80,34 +76,6 @@ PackedName packedNameFrom(const std::string& elevenBytes) {
   memcpy(name.data(), elevenBytes.data(),
          std::min<size_t>(elevenBytes.size(), kPackedNameSize));
   return name;
-}
-
-size_t pathTextLength(const PathEntry& path) {
-#if defined(__SSE2__)
-  // The last byte that is not NUL, from masks of the NUL bytes: most of a
-  // path record is NUL padding, and most paths end in its first half.
-  const __m128i zero = _mm_setzero_si128();
-  auto nulBits = [&](int quarter) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(path.bytes.data() + 16 * quarter));
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-  };
-  uint32_t high = nulBits(2) | nulBits(3) << 16;
-  size_t end = high == 0xFFFFFFFFu
-                   ? static_cast<size_t>(32 - std::countl_one(nulBits(0) | nulBits(1) << 16))
-                   : static_cast<size_t>(64 - std::countl_one(high));
-#else
-  size_t end = path.bytes.size();
-  // Most of a path record is NUL padding: skip it eight bytes at a time.
-  uint64_t word = 0;
-  while (end >= 8 && (memcpy(&word, path.bytes.data() + end - 8, 8), word == 0)) end -= 8;
-  // The NULs at the end of the last word that is not all NULs, counted at
-  // once: on a little-endian machine the last byte is the high one.
-  if constexpr (std::endian::native == std::endian::little)
-    if (end >= 8) end -= static_cast<size_t>(std::countl_zero(word)) / 8;
-#endif
-  while (end > 0 && (path.bytes[end - 1] <= 32 || path.bytes[end - 1] == 127))
-    --end;
-  return end;
 }
 
 std::string pathText(const PathEntry& path) {
