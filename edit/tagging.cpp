@@ -37,6 +37,10 @@ bool sameNames(const EditorState& state, const FileEntry& current, const FileEnt
 void tag(TagBatch& batch, const FileEntry& entry, uint32_t entryNo) {
   batch.set(entry.name[0], signedPathNumber(entry.pathNumber), entryNo);
 }
+// The same for a record as stored.
+void tag(TagBatch& batch, const uint8_t* stored, uint32_t entryNo) {
+  batch.set(stored[0], signedPathNumber(pathNumberAt(stored)), entryNo);
+}
 
 // The progress line of a pass over the index. Drawing it costs more than
 // looking at an entry, so it is drawn only when the screen is due to be
@@ -68,8 +72,20 @@ Failure readFailure(const Editor& editor, const RecordReader& reader) {
   return Failure::of("read", editor.state.model.indexName, reader.error());
 }
 
+// Whether entries start..*end - 1 are there to look at: the records loaded
+// (else *failure says why) and *end cut to the entries the file holds, as
+// a count beyond its end leaves fewer.
 bool entriesInRange(EditorState& state, IndexRecords& records, uint32_t start, uint32_t* end,
-                    Failure* failure);
+                    Failure* failure) {
+  if (*end <= start) return false;
+  SystemError err;
+  if (!records.load(state.model.fileCount, &err)) {
+    *failure = Failure::of("read", state.model.indexName, err);
+    return false;
+  }
+  *end = std::min(*end, records.size());
+  return start < *end;
+}
 
 // Item 1: every member of a group of equal names but the first; with
 // tagFirst the first too; with close match every member but the last.
@@ -99,10 +115,10 @@ Failure tagDuplicates(Editor& editor, File& index) {
     const uint8_t* current = records.storedAt(c);
     if (first && (close ? isCloseMatch(current, first) : sameStoredName(current, first))) {
       if (pending >= 0 && tagFirst) {
-        batch.set(first[0], signedPathNumber(pathNumberAt(first)), static_cast<uint32_t>(pending));
+        tag(batch, first, static_cast<uint32_t>(pending));
         pending = -1;
       }
-      batch.set(current[0], signedPathNumber(pathNumberAt(current)), c);
+      tag(batch, current, c);
     } else {
       if (pending == -1 && close) untag(c - 1);
       first = current;
@@ -330,25 +346,6 @@ void showMatchingTitle(Screen& screen, const std::string& maskDisplay) {
   screen.printAt(kTitleRow, 1, "Tagging Files matching: ", kLightGreen);
   screen.printAt(kTitleRow, 25, maskDisplay, kLightGreen);
 }
-
-namespace {
-
-// Whether entries start..*end - 1 are there to look at: the records loaded
-// (else *failure says why) and *end cut to the entries the file holds, as
-// a count beyond its end leaves fewer.
-bool entriesInRange(EditorState& state, IndexRecords& records, uint32_t start, uint32_t* end,
-                    Failure* failure) {
-  if (*end <= start) return false;
-  SystemError err;
-  if (!records.load(state.model.fileCount, &err)) {
-    *failure = Failure::of("read", state.model.indexName, err);
-    return false;
-  }
-  *end = std::min(*end, records.size());
-  return start < *end;
-}
-
-}  // namespace
 
 Failure tagMatching(Editor& editor, IndexRecords& records, std::string_view fileSpec,
                     int32_t pathFilter, std::string* titleLater) {
